@@ -1,0 +1,36 @@
+#include "app/TextConvert.h"
+
+#include "app/Win32Error.h"
+
+#include <windows.h>
+
+namespace {
+std::string Narrow(UINT codePage, const std::wstring& text)
+{
+    if (text.empty()) return {};
+    int size = WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(size), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+std::wstring Widen(UINT codePage, const std::string& bytes)
+{
+    if (bytes.empty()) return {};
+    int size = MultiByteToWideChar(codePage, 0, bytes.data(), int(bytes.size()), nullptr, 0);
+    std::wstring out(size_t(size), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), int(bytes.size()), out.data(), size);
+    return out;
+}
+}
+
+std::string ToUtf8(const std::wstring& text) { return Narrow(CP_UTF8, text); }
+std::wstring FromUtf8(const std::string& bytes) { return Widen(CP_UTF8, bytes); }
+std::string ToAnsi(const std::wstring& text) { return Narrow(CP_ACP, text); }
+std::wstring FromAnsi(const std::string& bytes) { return Widen(CP_ACP, bytes); }
+
+std::wstring ExceptionMessage(const std::exception& error)
+{
+    if (auto win32 = dynamic_cast<const Win32Error*>(&error)) return win32->Message();
+    return FromUtf8(error.what());
+}

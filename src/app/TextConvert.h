@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+// The edges where UTF-16 text meets bytes: each conversion lives here once.
+std::string ToUtf8(const std::wstring& text);
+std::wstring FromUtf8(const std::string& bytes);
+#ifdef _WIN32
+// The system's default 8-bit code page (1250 under Czech settings).
+std::string ToAnsi(const std::wstring& text);
+std::wstring FromAnsi(const std::string& bytes);
+#endif
+
+// The message of any exception, as text for the user and the log.
+std::wstring ExceptionMessage(const std::exception& error);
