@@ -1,0 +1,78 @@
+#include "ui/Application.h"
+
+#include "app/TextConvert.h"
+#include "ui/Form.h"
+
+#include <commctrl.h>
+
+TApplication& Application()
+{
+    static TApplication application;
+    return application;
+}
+
+void TApplication::Initialize()
+{
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_TAB_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+void TApplication::Run()
+{
+    if (mainForm_) mainForm_->Show();
+    while (!terminated_) {
+        MSG message;
+        BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            terminated_ = true;
+            break;
+        }
+        DispatchOne(message);
+    }
+}
+
+void TApplication::ProcessMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            terminated_ = true;
+            break;
+        }
+        DispatchOne(message);
+    }
+}
+
+void TApplication::DispatchOne(MSG& message)
+{
+    HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (auto form = dynamic_cast<TForm*>(TControl::FromHandle(root))) {
+        if (form->PreviewKey(message)) return;
+        if (IsDialogMessageW(root, &message)) return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    PostQuitMessage(0);
+}
+
+void TApplication::HandleException(const std::exception_ptr& error)
+{
+    try {
+        if (exceptionHandler_) {
+            exceptionHandler_(error);
+            return;
+        }
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        MessageBoxW(nullptr, ExceptionMessage(e).c_str(), L"NorvikInstall", MB_OK | MB_ICONERROR);
+    } catch (...) {
+        MessageBoxW(nullptr, L"Unknown error", L"NorvikInstall", MB_OK | MB_ICONERROR);
+    }
+}
+
+void TApplication::SetIcon(HICON icon) { icon_ = icon; }

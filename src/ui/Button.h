@@ -1,0 +1,19 @@
+#pragma once
+#include "ui/Control.h"
+
+#include <functional>
+
+// A push button; a non-zero modal result closes a modal form with that result.
+class TButton : public TControl {
+public:
+    TButton(TWinControl* parent, std::wstring name);
+
+    void SetModalResult(int result) { modalResult_ = result; }
+    int ModalResult() const { return modalResult_; }
+    std::function<void()> OnClick;
+
+    void HandleCommand(WORD code) override;
+
+private:
+    int modalResult_ = 0;
+};

@@ -1,0 +1,249 @@
+#include "ui/Control.h"
+
+#include "ui/Application.h"
+#include "ui/ControlName.h"
+#include "ui/Dpi.h"
+#include "ui/Form.h"
+#include "app/Win32Error.h"
+
+#include <set>
+
+namespace {
+constexpr wchar_t kControlObjectProperty[] = L"NorvikControlObject";
+
+RECT ScaledRect(const TRect& r, UINT dpi)
+{
+    return {Scale(r.left, dpi), Scale(r.top, dpi), Scale(r.right, dpi), Scale(r.bottom, dpi)};
+}
+}
+
+LRESULT CALLBACK TWinControl::KitWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->AttachWindow(window);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    auto self = dynamic_cast<TWinControl*>(TControl::FromHandle(window));
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    // No exception may cross into the system's code that called us.
+    try {
+        return self->WindowProc(message, wParam, lParam);
+    } catch (...) {
+        Application().HandleException(std::current_exception());
+        return 0;
+    }
+}
+
+void TWinControl::RegisterKitClass(const std::wstring& className)
+{
+    static std::set<std::wstring> registered;
+    if (registered.count(className)) return;
+    WNDCLASSEXW wc{sizeof(wc)};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = KitWindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hIcon = Application().Icon();
+    wc.lpszClassName = className.c_str();
+    RegisterClassExW(&wc);
+    registered.insert(className);
+}
+
+TControl::TControl(TWinControl* parent, std::wstring name) : parent_(parent), name_(std::move(name)) {}
+
+TControl::~TControl()
+{
+    if (handle_) {
+        RemovePropW(handle_, kControlNameProperty);
+        RemovePropW(handle_, kControlObjectProperty);
+        if (IsWindow(handle_)) DestroyWindow(handle_);
+    }
+    if (nameAtom_) GlobalDeleteAtom(nameAtom_);
+}
+
+TControl* TControl::FromHandle(HWND window)
+{
+    return window ? static_cast<TControl*>(GetPropW(window, kControlObjectProperty)) : nullptr;
+}
+
+TForm* TControl::OwnerForm()
+{
+    TControl* control = this;
+    while (control->parent_) control = control->parent_;
+    return dynamic_cast<TForm*>(control);
+}
+
+UINT TControl::Dpi() const { return DpiOfWindow(handle_); }
+
+void TControl::AttachWindow(HWND window)
+{
+    handle_ = window;
+    SetPropW(window, kControlObjectProperty, this);
+    nameAtom_ = GlobalAddAtomW(name_.c_str());
+    SetPropW(window, kControlNameProperty, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(nameAtom_)));
+    SendMessageW(window, WM_SETFONT, WPARAM(font_.Handle(Dpi())), FALSE);
+}
+
+void TControl::CreateChildWindow(const wchar_t* windowClass, DWORD style, DWORD exStyle)
+{
+    static int nextId = 100;
+    HWND window = CreateWindowExW(exStyle, windowClass, caption_.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS,
+                                  0, 0, 0, 0, parent_->Handle(), reinterpret_cast<HMENU>(INT_PTR(nextId++)),
+                                  GetModuleHandleW(nullptr), nullptr);
+    AttachWindow(window);
+    if (visible_) ShowWindow(window, SW_SHOWNA);
+}
+
+void TControl::RequestParentRealign()
+{
+    if (parent_) parent_->Realign();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    bounds_ = {left, top, left + width, top + height};
+    if (align_ == TAlign::None && handle_) PlaceAt(ScaledRect(bounds_, Dpi()));
+    RequestParentRealign();
+}
+
+void TControl::SetAlign(TAlign align)
+{
+    align_ = align;
+    RequestParentRealign();
+}
+
+void TControl::SetMargins(int left, int top, int right, int bottom)
+{
+    margins_ = {left, top, right, bottom};
+    RequestParentRealign();
+}
+
+void TControl::SetVisible(bool visible)
+{
+    visible_ = visible;
+    if (handle_ && parent_) ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
+    RequestParentRealign();
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    if (handle_) EnableWindow(handle_, enabled);
+}
+
+void TControl::SetCaption(const std::wstring& caption)
+{
+    caption_ = caption;
+    if (handle_) SetWindowTextW(handle_, caption_.c_str());
+}
+
+void TControl::SetFont(const TFont& font)
+{
+    font_ = font;
+    if (handle_) SendMessageW(handle_, WM_SETFONT, WPARAM(font_.Handle(Dpi())), TRUE);
+}
+
+void TControl::PlaceAt(const RECT& r)
+{
+    MoveWindow(handle_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+void TControl::ApplyDpi()
+{
+    SendMessageW(handle_, WM_SETFONT, WPARAM(font_.Handle(Dpi())), FALSE);
+    if (align_ == TAlign::None) PlaceAt(ScaledRect(bounds_, Dpi()));
+}
+
+HBRUSH TControl::ControlColor(HDC dc)
+{
+    SetTextColor(dc, font_.Color());
+    SetBkMode(dc, TRANSPARENT);
+    return parent_ ? parent_->BackgroundBrush() : nullptr;
+}
+
+TWinControl::TWinControl(TWinControl* parent, std::wstring name) : TControl(parent, std::move(name))
+{
+    brush_ = CreateSolidBrush(color_);
+}
+
+TWinControl::~TWinControl()
+{
+    DestroyChildren();
+    DeleteObject(brush_);
+}
+
+void TWinControl::DestroyChildren() { children_.clear(); }
+
+void TWinControl::CreateKitWindow(const std::wstring& className, DWORD style, DWORD exStyle, HWND parentOrOwner)
+{
+    RegisterKitClass(className);
+    // The window binds itself to this object in WM_NCCREATE, before any other message.
+    if (!CreateWindowExW(exStyle | WS_EX_CONTROLPARENT, className.c_str(), Caption().c_str(), style, 0, 0, 0, 0,
+                         parentOrOwner, nullptr, GetModuleHandleW(nullptr), this))
+        ThrowLastError(L"CreateWindowEx " + className);
+}
+
+void TWinControl::SetColor(COLORREF color)
+{
+    color_ = color;
+    DeleteObject(brush_);
+    brush_ = CreateSolidBrush(color_);
+    if (Handle()) InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TWinControl::Realign()
+{
+    if (!Handle()) return;
+    const UINT dpi = Dpi();
+    RECT client;
+    GetClientRect(Handle(), &client);
+    std::vector<AlignItem> items;
+    for (auto& child : children_) {
+        RECT scaled = ScaledRect(child->Bounds(), dpi);
+        const TMargins& m = child->Margins();
+        items.push_back({child->Align(), child->Visible(), {scaled.left, scaled.top, scaled.right, scaled.bottom},
+                         {Scale(m.left, dpi), Scale(m.top, dpi), Scale(m.right, dpi), Scale(m.bottom, dpi)}});
+    }
+    std::vector<TRect> placed = AlignControls({0, 0, client.right, client.bottom}, items);
+    for (size_t i = 0; i < children_.size(); ++i)
+        if (children_[i]->Align() != TAlign::None && children_[i]->Visible() && children_[i]->Handle())
+            children_[i]->PlaceAt({placed[i].left, placed[i].top, placed[i].right, placed[i].bottom});
+}
+
+void TWinControl::PlaceAt(const RECT& r)
+{
+    TControl::PlaceAt(r);
+    Realign();
+}
+
+void TWinControl::ApplyDpi()
+{
+    TControl::ApplyDpi();
+    for (auto& child : children_) child->ApplyDpi();
+    Realign();
+}
+
+LRESULT TWinControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT r;
+        GetClientRect(Handle(), &r);
+        FillRect(reinterpret_cast<HDC>(wParam), &r, brush_);
+        return 1;
+    }
+    case WM_SIZE:
+        Realign();
+        return 0;
+    case WM_COMMAND:
+        if (TControl* control = FromHandle(reinterpret_cast<HWND>(lParam))) control->HandleCommand(HIWORD(wParam));
+        return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        if (TControl* control = FromHandle(reinterpret_cast<HWND>(lParam)))
+            return reinterpret_cast<LRESULT>(control->ControlColor(reinterpret_cast<HDC>(wParam)));
+        break;
+    }
+    return DefWindowProcW(Handle(), message, wParam, lParam);
+}

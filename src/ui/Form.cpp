@@ -1,0 +1,172 @@
+#include "ui/Form.h"
+
+#include "ui/Application.h"
+#include "ui/Dpi.h"
+
+#include <vector>
+
+namespace {
+struct DisableContext {
+    HWND except;
+    std::vector<HWND> disabled;
+};
+
+BOOL CALLBACK DisableOne(HWND window, LPARAM data)
+{
+    auto context = reinterpret_cast<DisableContext*>(data);
+    if (window != context->except && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        EnableWindow(window, FALSE);
+        context->disabled.push_back(window);
+    }
+    return TRUE;
+}
+
+// The other enabled windows of this thread, disabled while a modal form runs.
+std::vector<HWND> DisableThreadWindows(HWND except)
+{
+    DisableContext context{except, {}};
+    EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(&context));
+    return context.disabled;
+}
+}
+
+TForm::TForm(const std::wstring& className, TBorderStyle border) : TWinControl(nullptr, className), border_(border)
+{
+    CreateKitWindow(className, StyleFor(border), 0, nullptr);
+    ApplyWindowIcon();
+}
+
+TForm::~TForm()
+{
+    if (Application().MainForm() == this) Application().SetMainForm(nullptr);
+}
+
+DWORD TForm::StyleFor(TBorderStyle border) const
+{
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    if (border == TBorderStyle::Dialog) style |= DS_MODALFRAME;
+    return style;
+}
+
+void TForm::SetBorderStyle(TBorderStyle style)
+{
+    border_ = style;
+    SetWindowLongPtrW(Handle(), GWL_STYLE, (GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_VISIBLE) | StyleFor(style));
+    LONG_PTR ex = GetWindowLongPtrW(Handle(), GWL_EXSTYLE);
+    ex = style == TBorderStyle::Dialog ? (ex | WS_EX_DLGMODALFRAME) : (ex & ~WS_EX_DLGMODALFRAME);
+    SetWindowLongPtrW(Handle(), GWL_EXSTYLE, ex);
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TForm::ApplyWindowIcon()
+{
+    if (HICON icon = Application().Icon()) {
+        SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
+}
+
+void TForm::SetCaption(const std::wstring& caption) { TControl::SetCaption(caption); }
+
+void TForm::SetOuterSize(int width, int height)
+{
+    SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE TForm::OuterSize() const
+{
+    RECT r;
+    GetWindowRect(Handle(), &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+void TForm::SetClientSize(int width, int height)
+{
+    UINT dpi = Dpi();
+    SIZE outer = OuterSizeForClient(Scale(width, dpi), Scale(height, dpi), DWORD(GetWindowLongPtrW(Handle(), GWL_STYLE)),
+                                    DWORD(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)), dpi);
+    SetOuterSize(outer.cx, outer.cy);
+}
+
+void TForm::CenterOnScreen()
+{
+    SIZE size = OuterSize();
+    int x = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2;
+    int y = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
+    SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::Show()
+{
+    LONG_PTR ex = GetWindowLongPtrW(Handle(), GWL_EXSTYLE);
+    if (Application().MainForm() == this && Application().ShowMainFormOnTaskBar())
+        SetWindowLongPtrW(Handle(), GWL_EXSTYLE, ex | WS_EX_APPWINDOW);
+    OnShow();
+    ShowWindow(Handle(), SW_SHOW);
+    SetForegroundWindow(Handle());
+    UpdateWindow(Handle());
+}
+
+void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
+
+int TForm::ShowModal()
+{
+    HWND owner = GetActiveWindow();
+    if (owner && owner != Handle()) SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    modal_ = true;
+    modalResult_ = 0;
+    std::vector<HWND> disabled = DisableThreadWindows(Handle());
+    Show();
+    SetFocus(InitialFocus());
+    while (modalResult_ == 0) {
+        MSG message;
+        BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            // Someone asked the application to quit: leave, and let the outer loop see it too.
+            PostQuitMessage(got == 0 ? int(message.wParam) : 0);
+            modalResult_ = mrCancel;
+            break;
+        }
+        Application().DispatchOne(message);
+    }
+    // Re-enabled before hiding, so that the activation returns to the owner.
+    for (HWND window : disabled)
+        if (IsWindow(window)) EnableWindow(window, TRUE);
+    Hide();
+    modal_ = false;
+    return modalResult_;
+}
+
+void TForm::Close() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
+
+LRESULT TForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        if (!CloseQuery()) return 0;
+        if (modal_)
+            modalResult_ = mrCancel;
+        else if (Application().MainForm() == this)
+            Application().Terminate();
+        else
+            Hide();
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
+        } else {
+            HWND target = (lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_)) ? lastFocus_ : InitialFocus();
+            SetFocus(target ? target : Handle());
+        }
+        return 0;
+    case WM_DPICHANGED: {
+        auto suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        ApplyDpi();
+        return 0;
+    }
+    }
+    return TWinControl::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include "ui/Control.h"
+
+enum class TBorderStyle { Dialog, Single };
+
+// A top-level window. Its window class is the form's class name ("TFInstall",
+// "TFMessage", …), which outside tools and a second installer look for.
+class TForm : public TWinControl {
+public:
+    ~TForm() override;
+
+    // Shows the form and runs its own message loop until ModalResult is set.
+    int ShowModal();
+    void Show();
+    void Hide();
+    // Asks the form to close, as its close box does.
+    void Close();
+    bool IsModal() const { return modal_; }
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int result) { modalResult_ = result; }
+
+    // Outer size in device pixels.
+    void SetOuterSize(int width, int height);
+    SIZE OuterSize() const;
+    // Client size in design pixels.
+    void SetClientSize(int width, int height);
+    void CenterOnScreen();
+    void SetBorderStyle(TBorderStyle style);
+    void SetCaption(const std::wstring& caption) override;
+
+    // Gives a form the first look at a key press; true when handled.
+    virtual bool PreviewKey(const MSG& /*message*/) { return false; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    TForm(const std::wstring& className, TBorderStyle border);
+    // False keeps the form open.
+    virtual bool CloseQuery() { return true; }
+    // What gets the keyboard focus when the form is activated.
+    virtual HWND InitialFocus() { return Handle(); }
+    virtual void OnShow() {}
+
+private:
+    DWORD StyleFor(TBorderStyle border) const;
+    void ApplyWindowIcon();
+
+    TBorderStyle border_;
+    bool modal_ = false;
+    int modalResult_ = 0;
+    HWND lastFocus_ = nullptr;
+};
+
+// Modal results of the forms' buttons.
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;

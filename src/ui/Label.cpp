@@ -1,0 +1,60 @@
+#include "ui/Label.h"
+
+#include "ui/TextMeasure.h"
+
+#include <algorithm>
+
+TLabel::TLabel(TWinControl* parent, std::wstring name) : TControl(parent, std::move(name))
+{
+    // SS_NOPREFIX: an ampersand in a message is text, not an accelerator.
+    CreateChildWindow(L"STATIC", SS_LEFT | SS_NOPREFIX);
+}
+
+void TLabel::SetCaption(const std::wstring& caption)
+{
+    TControl::SetCaption(caption);
+    PlaceText();
+}
+
+void TLabel::SetWordWrap(bool wordWrap)
+{
+    wordWrap_ = wordWrap;
+    LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE) & ~(SS_LEFT | SS_LEFTNOWORDWRAP);
+    SetWindowLongPtrW(Handle(), GWL_STYLE, style | (wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP));
+    PlaceText();
+}
+
+void TLabel::SetLayout(TTextLayout layout)
+{
+    layout_ = layout;
+    PlaceText();
+}
+
+void TLabel::PlaceAt(const RECT& deviceRect)
+{
+    frame_ = deviceRect;
+    PlaceText();
+}
+
+// The static control draws from its top edge, so a centred layout moves the
+// control itself to the middle of the frame.
+void TLabel::PlaceText()
+{
+    RECT r = frame_;
+    if (layout_ == TTextLayout::Center && !Caption().empty()) {
+        TextMeasure measure(Font().Handle(Dpi()));
+        int textHeight = wordWrap_ ? int(measure.Wrapped(Caption(), r.right - r.left).bottom) : measure.LineHeight();
+        int frameHeight = r.bottom - r.top;
+        if (textHeight < frameHeight) {
+            r.top += (frameHeight - textHeight) / 2;
+            r.bottom = r.top + textHeight;
+        }
+    }
+    MoveWindow(Handle(), r.left, r.top, std::max(0L, r.right - r.left), std::max(0L, r.bottom - r.top), TRUE);
+}
+
+void TLabel::Repaint()
+{
+    if (Parent())
+        RedrawWindow(Parent()->Handle(), &frame_, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}

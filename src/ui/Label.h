@@ -1,0 +1,27 @@
+#pragma once
+#include "ui/Control.h"
+
+enum class TTextLayout { Top, Center };
+
+// A text on its parent's background. With word wrap it breaks lines within
+// its width; with a centred layout the text block sits in the vertical middle.
+class TLabel : public TControl {
+public:
+    TLabel(TWinControl* parent, std::wstring name);
+
+    void SetCaption(const std::wstring& caption) override;
+    void SetWordWrap(bool wordWrap);
+    void SetLayout(TTextLayout layout);
+    void PlaceAt(const RECT& deviceRect) override;
+    // The rectangle the label's frame currently has, in device pixels.
+    const RECT& Frame() const { return frame_; }
+    // Redraws the text now rather than at the next paint.
+    void Repaint();
+
+private:
+    void PlaceText();
+
+    bool wordWrap_ = false;
+    TTextLayout layout_ = TTextLayout::Top;
+    RECT frame_{};
+};
