@@ -48,6 +48,7 @@ void TApplication::DispatchOne(MSG& message)
     HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     if (auto form = dynamic_cast<TForm*>(TControl::FromHandle(root))) {
         if (form->PreviewKey(message)) return;
+        if (form->PressFocusedButton(message)) return;
         if (IsDialogMessageW(root, &message)) return;
     }
     TranslateMessage(&message);

@@ -9,7 +9,11 @@ TButton::TButton(TWinControl* parent, std::wstring name) : TControl(parent, std:
 
 void TButton::HandleCommand(WORD code)
 {
-    if (code != BN_CLICKED) return;
+    if (code == BN_CLICKED) Click();
+}
+
+void TButton::Click()
+{
     if (OnClick) OnClick();
     if (modalResult_ != 0)
         if (TForm* form = OwnerForm()) form->SetModalResult(modalResult_);

@@ -11,6 +11,8 @@ public:
     void SetModalResult(int result) { modalResult_ = result; }
     int ModalResult() const { return modalResult_; }
     std::function<void()> OnClick;
+    // What a click does: the handler, then the modal result.
+    void Click();
 
     void HandleCommand(WORD code) override;
 

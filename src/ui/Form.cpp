@@ -1,6 +1,7 @@
 #include "ui/Form.h"
 
 #include "ui/Application.h"
+#include "ui/Button.h"
 #include "ui/Dpi.h"
 
 #include <vector>
@@ -135,6 +136,16 @@ int TForm::ShowModal()
     Hide();
     modal_ = false;
     return modalResult_;
+}
+
+bool TForm::PressFocusedButton(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN) return false;
+    HWND focus = GetFocus();
+    auto button = dynamic_cast<TButton*>(TControl::FromHandle(focus));
+    if (!button || !IsChild(Handle(), focus) || !IsWindowEnabled(focus)) return false;
+    button->Click();
+    return true;
 }
 
 void TForm::Close() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }

@@ -30,6 +30,8 @@ public:
 
     // Gives a form the first look at a key press; true when handled.
     virtual bool PreviewKey(const MSG& /*message*/) { return false; }
+    // Enter presses the focused button; true when it did.
+    bool PressFocusedButton(const MSG& message);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
