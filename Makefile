@@ -1,5 +1,5 @@
 # Every target first makes sure the machine has what it needs (scripts/bootstrap).
-.PHONY: all bootstrap build build-native build-win32 test test-native test-win32 demo bench clean
+.PHONY: all bootstrap build build-native build-win32 test test-native test-win32 demo clean
 
 all: build
 
@@ -28,9 +28,6 @@ test-win32:
 
 demo: build
 	@scripts/demo
-
-bench: build
-	@scripts/bench
 
 clean:
 	@scripts/wine-session stop

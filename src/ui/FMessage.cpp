@@ -2,12 +2,11 @@
 
 #include "ui/Dpi.h"
 #include "ui/MessageBoxLayout.h"
+#include "ui/Style.h"
 
 using namespace MessageBoxDesign;
 
 namespace {
-const COLORREF kLightGrey = RGB(238, 238, 238);
-
 TButton* AddBoxButton(TPanel* bar, const wchar_t* name)
 {
     TButton* button = bar->Add<TButton>(name);
@@ -19,7 +18,7 @@ TButton* AddBoxButton(TPanel* bar, const wchar_t* name)
 
 TFMessage::TFMessage() : TForm(L"TFMessage", TBorderStyle::Dialog)
 {
-    SetColor(kLightGrey);
+    SetColor(ToColorRef(CurrentStyle().dialog));
     SetCaption(L" ");
     SetClientSize(561, 247);
 

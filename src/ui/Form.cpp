@@ -3,6 +3,7 @@
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Dpi.h"
+#include "ui/Style.h"
 
 #include <vector>
 
@@ -33,6 +34,7 @@ std::vector<HWND> DisableThreadWindows(HWND except)
 
 TForm::TForm(const std::wstring& className, TBorderStyle border) : TWinControl(nullptr, className), border_(border)
 {
+    SetColor(ToColorRef(CurrentStyle().window));
     CreateKitWindow(className, StyleFor(border), 0, nullptr);
     ApplyWindowIcon();
 }
@@ -57,6 +59,12 @@ void TForm::SetBorderStyle(TBorderStyle style)
     ex = style == TBorderStyle::Dialog ? (ex | WS_EX_DLGMODALFRAME) : (ex & ~WS_EX_DLGMODALFRAME);
     SetWindowLongPtrW(Handle(), GWL_EXSTYLE, ex);
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TForm::SetMinimizeBox(bool enabled)
+{
+    LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
+    SetWindowLongPtrW(Handle(), GWL_STYLE, enabled ? (style | WS_MINIMIZEBOX) : (style & ~WS_MINIMIZEBOX));
 }
 
 void TForm::ApplyWindowIcon()

@@ -26,6 +26,7 @@ public:
     void SetClientSize(int width, int height);
     void CenterOnScreen();
     void SetBorderStyle(TBorderStyle style);
+    void SetMinimizeBox(bool enabled);
     void SetCaption(const std::wstring& caption) override;
 
     // Gives a form the first look at a key press; true when handled.
