@@ -1,0 +1,4 @@
+#include "app/ProcessState.h"
+
+bool StopRequested = false;
+std::wstring DatsIniPath;

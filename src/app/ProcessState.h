@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+// Asks the running step to stop: set by the stop questions, by closing the
+// window during a run and by a download that failed and said so; read by the
+// download, the backup and the extraction loops.
+extern bool StopRequested;
+
+// Local path of the downloaded catalogue; empty when none was fetched.
+extern std::wstring DatsIniPath;
