@@ -1,0 +1,57 @@
+#include "FakeWindows.h"
+
+#include "CommandLine.h"
+#include "Json.h"
+#include "app/Win32Error.h"
+#include "ui/ControlName.h"
+
+#include <set>
+
+namespace {
+std::set<HWND> g_fakeWindows;
+std::set<std::wstring> g_registeredClasses;
+
+LRESULT CALLBACK FakeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCDESTROY) {
+        auto atom = static_cast<ATOM>(reinterpret_cast<uintptr_t>(RemovePropW(window, kControlNameProperty)));
+        if (atom) GlobalDeleteAtom(atom);
+        g_fakeWindows.erase(window);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void RegisterFakeClass(const std::wstring& className)
+{
+    if (g_registeredClasses.count(className)) return;
+    WNDCLASSEXW wc{sizeof wc};
+    wc.lpfnWndProc = FakeWindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = className.c_str();
+    if (!RegisterClassExW(&wc)) ThrowLastError(L"RegisterClassEx " + className);
+    g_registeredClasses.insert(className);
+}
+}
+
+HWND CreateFakeWindow(const std::wstring& className, const std::wstring& title)
+{
+    if (className.empty()) throw CommandError("a fake window needs a class name");
+    RegisterFakeClass(className);
+    HWND window = CreateWindowExW(0, className.c_str(), title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    if (!window) ThrowLastError(L"CreateWindowEx " + className);
+    // Named like a form of the kit, so that it passes for one to anything that looks.
+    SetPropW(window, kControlNameProperty, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(GlobalAddAtomW(className.c_str()))));
+    g_fakeWindows.insert(window);
+    return window;
+}
+
+void DestroyFakeWindow(HWND window)
+{
+    if (!g_fakeWindows.count(window))
+        throw CommandError("window " + JsonHandle(window) + " is not a fake window of this driver");
+    if (!DestroyWindow(window)) ThrowLastError(L"DestroyWindow");
+}

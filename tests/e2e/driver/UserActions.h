@@ -1,0 +1,20 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+// What a user does to another program's windows. Each action first checks
+// that a user could do it (visible, enabled) and throws CommandError if not.
+// Messages that may open a modal box are posted, so the driver never waits
+// for the box to close.
+
+void Click(HWND button);
+// Replaces the text of an edit, as typing it would.
+void Type(HWND edit, const std::wstring& text);
+// Posts a key press and release: a virtual-key number or a name such as
+// RETURN, ESCAPE, TAB, SPACE, F1, A.
+void PressKey(HWND window, const std::wstring& key);
+// Selects an item of a combo box or list box and tells its parent, as a
+// user's choice would.
+void Select(HWND list, unsigned long long index);
+void Close(HWND window);

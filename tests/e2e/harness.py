@@ -1,0 +1,414 @@
+"""Helpers for end-to-end scenarios: run the real installer under Wine and
+operate its windows through NorvikDriver, a console program in the same Wine
+session.
+
+The driver reads one command per line (fields separated by tabs; a tab, line
+break or backslash inside a field is written as \\t, \\n, \\r or \\\\) and
+answers each with one JSON line: {"ok": true, ...} or {"ok": false, "error": ...}.
+
+    wait_window CLASS TITLE TIMEOUT_MS  first visible top-level window that
+                                        matches (empty CLASS or TITLE: any)
+    wait_gone HWND TIMEOUT_MS           until the window is hidden or destroyed
+    windows CLASS TITLE                 top-level windows, hidden ones too
+    children HWND                       every descendant, parents first
+    window HWND                         one window
+    focus HWND                          focused window of the thread owning HWND
+    foreground                          the foreground window
+    click HWND                          posts BM_CLICK
+    type HWND TEXT                      WM_SETTEXT
+    key HWND KEY                        posts WM_KEYDOWN and WM_KEYUP
+    select HWND INDEX                   combo or list box item, parent notified
+    close HWND                          posts WM_CLOSE
+    fake_window CLASS TITLE             a visible top-level window of the driver
+    destroy HWND                        destroys one of those
+    quit
+
+A window is described as {"hwnd", "parent", "owner", "pid", "class", "name"
+(the form kit's name or null), "text", "id", "visible", "enabled", "rect",
+"client"} (rectangles [left, top, right, bottom] in screen pixels), plus
+"checked" for check boxes and radio buttons and "items" and "selected" for
+combo and list boxes. Actions a user could not take (clicking a disabled or
+hidden button, typing into a read-only edit) are answered with an error.
+"""
+
+import getpass
+import json
+import os
+import queue
+import subprocess
+import threading
+import time
+import unittest
+from pathlib import Path
+
+ROOT = Path(os.environ.get("NORVIK_ROOT") or Path(__file__).resolve().parents[2])
+WINE_RUN = ROOT / "scripts" / "wine-run"
+
+# Allowance on top of a command's own timeout for the pipe and, on the first
+# command, for Wine to start the driver.
+ANSWER_MARGIN_S = 30
+
+
+def _exe_from_environment(variable):
+    path = os.environ.get(variable)
+    if not path:
+        raise RuntimeError(f"{variable} is not set: run the end-to-end tests through ctest")
+    return path
+
+
+def _ms(seconds):
+    return str(max(0, round(seconds * 1000)))
+
+
+def _escape(field):
+    return (str(field).replace("\\", "\\\\").replace("\t", "\\t")
+            .replace("\n", "\\n").replace("\r", "\\r"))
+
+
+class DriverError(AssertionError):
+    """The driver refused a command: a window that is gone, a disabled button."""
+
+    def __init__(self, message, reason=""):
+        super().__init__(message)
+        self.reason = reason  # the driver's own words, empty when it did not answer
+
+
+def _unless_timeout(error):
+    return "" if error.reason.startswith("timed out") else f" ({error})"
+
+
+class Driver:
+    """One NorvikDriver process for the whole test class or module."""
+
+    def __init__(self):
+        self._process = subprocess.Popen(
+            [str(WINE_RUN), _exe_from_environment("NORVIK_DRIVER_EXE")],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self._answers = queue.Queue()
+        threading.Thread(target=self._read_answers, daemon=True).start()
+
+    def _read_answers(self):
+        for line in self._process.stdout:
+            self._answers.put(line)
+        self._answers.put(None)
+
+    def call(self, command, *arguments, timeout=0):
+        """Sends one command and returns its answer; raises DriverError for an error answer."""
+        if self._process.poll() is not None:
+            raise DriverError(f"the driver has exited with code {self._process.returncode}")
+        line = "\t".join([command, *map(_escape, arguments)]) + "\n"
+        try:
+            self._process.stdin.write(line.encode("utf-8"))
+            self._process.stdin.flush()
+        except OSError as error:
+            raise DriverError(f"cannot send {command!r} to the driver: {error}") from None
+        try:
+            answer = self._answers.get(timeout=timeout + ANSWER_MARGIN_S)
+        except queue.Empty:
+            # A late answer would be taken for the next command's: this driver is done.
+            self._process.kill()
+            raise DriverError(f"the driver did not answer {command!r} in {timeout + ANSWER_MARGIN_S} s") from None
+        if answer is None:
+            raise DriverError(f"the driver ended while running {command!r}")
+        result = json.loads(answer.decode("utf-8"))
+        if not result["ok"]:
+            raise DriverError(f"{command} {' '.join(map(str, arguments))}: {result['error']}", result["error"])
+        return result
+
+    def quit(self):
+        if self._process.poll() is None:
+            try:
+                self.call("quit")
+                self._process.wait(timeout=10)
+            except (DriverError, OSError, subprocess.TimeoutExpired):
+                self._process.kill()
+                self._process.wait()
+        self._process.stdin.close()
+        self._process.stdout.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.quit()
+
+    def window(self, hwnd):
+        return Window(self, hwnd)
+
+    def wait_window(self, cls="", title="", timeout=10):
+        """The first visible top-level window of that class and/or title."""
+        try:
+            answer = self.call("wait_window", cls, title, _ms(timeout), timeout=timeout)
+        except DriverError as error:
+            wanted = " and ".join(filter(None, [cls and f"class {cls!r}", title and f"title {title!r}"]))
+            raise AssertionError(f"expected a visible window with {wanted or 'any class'} within {timeout} s"
+                                 f"{_unless_timeout(error)}; {self.describe_screen()}") from None
+        return Window(self, answer["window"]["hwnd"])
+
+    def windows(self, cls="", title=""):
+        """Top-level windows of that class and/or title, hidden ones too, topmost first."""
+        return [Window(self, w["hwnd"]) for w in self.call("windows", cls, title)["windows"]]
+
+    def foreground(self):
+        described = self.call("foreground")["window"]
+        return Window(self, described["hwnd"]) if described else None
+
+    def fake_window(self, cls, title):
+        """A visible top-level window owned by the driver, as another program's window would be."""
+        return Window(self, self.call("fake_window", cls, title)["window"]["hwnd"])
+
+    def wait_until(self, condition, timeout=10, what="the condition"):
+        """Polls condition() until it is true; fails saying what was expected."""
+        deadline = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"expected {what} within {timeout} s; {self.describe_screen()}")
+            time.sleep(0.05)
+
+    def describe_screen(self):
+        """The visible top-level windows, for failure messages."""
+        try:
+            shown = [w for w in self.call("windows", "", "")["windows"] if w["visible"]]
+        except DriverError as error:
+            return f"cannot list the windows: {error}"
+        if not shown:
+            return "no visible windows"
+        return "visible windows: " + "; ".join(_one_line(w) for w in shown)
+
+
+def _one_line(described):
+    name = f" {described['name']}" if described["name"] and described["name"] != described["class"] else ""
+    return f"{described['class']}{name} {described['text']!r} (hwnd {described['hwnd']}, pid {described['pid']})"
+
+
+def _state(key, kind):
+    """A property only some kinds of control have; asking another kind fails the test."""
+
+    def read(window):
+        info = window.info()
+        if key not in info:
+            raise AssertionError(f"expected {kind}, got {window!r} ({info['class']})")
+        return info[key]
+
+    return property(read)
+
+
+class Window:
+    """A window of any process in the Wine session; every property is read live."""
+
+    def __init__(self, driver, hwnd):
+        self.driver = driver
+        self.hwnd = hwnd
+
+    def __eq__(self, other):
+        return isinstance(other, Window) and other.hwnd == self.hwnd
+
+    def __hash__(self):
+        return hash(self.hwnd)
+
+    def __repr__(self):
+        try:
+            return f"<Window {_one_line(self.info())}>"
+        except DriverError:
+            return f"<Window {self.hwnd} (gone)>"
+
+    def info(self):
+        """Everything the driver knows about the window, as a dict."""
+        return self.driver.call("window", self.hwnd)["window"]
+
+    cls = property(lambda self: self.info()["class"])
+    name = property(lambda self: self.info()["name"])
+    text = property(lambda self: self.info()["text"])
+    visible = property(lambda self: self.info()["visible"])
+    enabled = property(lambda self: self.info()["enabled"])
+    rect = property(lambda self: tuple(self.info()["rect"]))
+    client_rect = property(lambda self: tuple(self.info()["client"]))
+    checked = _state("checked", "a check box or radio button")
+    items = _state("items", "a combo box or list box with texts")
+    selected = _state("selected", "a combo box or list box")
+    pid = property(lambda self: self.info()["pid"])
+
+    def exists(self):
+        """Whether the window has not been destroyed (hidden windows exist too)."""
+        try:
+            self.info()
+            return True
+        except DriverError as error:
+            if error.reason.startswith("no window"):
+                return False
+            raise
+
+    def children(self):
+        """Every descendant, parents before their children."""
+        return [Window(self.driver, w["hwnd"]) for w in self.driver.call("children", self.hwnd)["windows"]]
+
+    def control(self, name, timeout=5):
+        """The descendant the form kit named so, waiting for it to be created."""
+        deadline = time.monotonic() + timeout
+        while True:
+            described = self.driver.call("children", self.hwnd)["windows"]
+            for w in described:
+                if w["name"] == name:
+                    return Window(self.driver, w["hwnd"])
+            if time.monotonic() > deadline:
+                names = ", ".join(w["name"] or f"({w['class']})" for w in described) or "none"
+                raise AssertionError(f"expected a control named {name!r} in {self!r}; its controls: {names}")
+            time.sleep(0.05)
+
+    def focused(self):
+        """The window that has the keyboard focus in this window's thread, or None."""
+        described = self.driver.call("focus", self.hwnd)["window"]
+        return Window(self.driver, described["hwnd"]) if described else None
+
+    def focused_name(self):
+        """The kit name of the focused control, or None."""
+        described = self.driver.call("focus", self.hwnd)["window"]
+        return described["name"] if described else None
+
+    def click(self):
+        self.driver.call("click", self.hwnd)
+
+    def type(self, text):
+        self.driver.call("type", self.hwnd, text)
+
+    def key(self, key):
+        """Presses a key: RETURN, ESCAPE, TAB, SPACE, F1, a letter, or a virtual-key number."""
+        self.driver.call("key", self.hwnd, key)
+
+    def select(self, item):
+        """Chooses an item of a combo or list box by index or by its text."""
+        if isinstance(item, str):
+            items = self.items
+            if item not in items:
+                raise AssertionError(f"expected an item {item!r} in {self!r}; its items: {items}")
+            item = items.index(item)
+        self.driver.call("select", self.hwnd, item)
+
+    def close(self):
+        self.driver.call("close", self.hwnd)
+
+    def destroy(self):
+        """Destroys a window made by Driver.fake_window."""
+        self.driver.call("destroy", self.hwnd)
+
+    def wait_gone(self, timeout=10):
+        """Waits until the window is hidden or destroyed."""
+        try:
+            self.driver.call("wait_gone", self.hwnd, _ms(timeout), timeout=timeout)
+        except DriverError as error:
+            raise AssertionError(f"expected {self!r} to go within {timeout} s{_unless_timeout(error)}; "
+                                 f"{self.driver.describe_screen()}") from None
+
+
+class WineProgram:
+    """A Windows program running in the background through scripts/wine-run."""
+
+    def __init__(self, process, command):
+        self._process = process
+        self.command = command
+
+    @classmethod
+    def start(cls, exe, *args, cwd=None):
+        command = [str(exe), *map(str, args)]
+        return cls(subprocess.Popen([str(WINE_RUN), *command], cwd=cwd, stdin=subprocess.DEVNULL), command)
+
+    @property
+    def running(self):
+        return self._process.poll() is None
+
+    def wait(self, timeout=30):
+        """The exit code (as Unix carries it: modulo 256); fails and kills the program on timeout."""
+        try:
+            return self._process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            raise AssertionError(f"expected {self.command} to exit within {timeout} s") from None
+
+    def kill(self):
+        if self.running:
+            self._process.kill()
+        self._process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.kill()
+
+
+class Installer(WineProgram):
+    """NorvikInstall.exe, the one NORVIK_INSTALL_EXE names."""
+
+    @classmethod
+    def start(cls, *args, cwd=None):
+        return super().start(_exe_from_environment("NORVIK_INSTALL_EXE"), *args, cwd=cwd)
+
+
+def wine_prefix():
+    return Path(os.environ.get("NORVIK_WINEPREFIX") or ROOT / "build" / "wineprefix")
+
+
+def temp_folder():
+    """The Wine user's temporary folder (C:\\users\\<user>\\Temp), where the installer logs."""
+    users = wine_prefix() / "drive_c" / "users"
+    own = users / getpass.getuser() / "Temp"
+    if own.is_dir():
+        return own
+    found = sorted(users.glob("*/Temp"))
+    if not found:
+        raise AssertionError(f"expected a user's Temp folder under {users}")
+    return found[0]
+
+
+INSTALL_LOG = "NorvikInst*.log"
+ERROR_LOG = "NorvikErrorInst*.log"
+
+
+def log_files(pattern):
+    """Log files matching the pattern in the temporary folder, oldest first."""
+    return sorted(temp_folder().glob(pattern), key=lambda p: (p.stat().st_mtime_ns, p.name))
+
+
+def newest_log(pattern=INSTALL_LOG):
+    files = log_files(pattern)
+    return files[-1] if files else None
+
+
+def read_log(path):
+    """The log's text exactly as written: CRLF line ends and lone CRs kept."""
+    return Path(path).read_bytes().decode("cp1250")
+
+
+def newest_log_text(pattern=INSTALL_LOG):
+    """The text of the newest log; fails when there is none."""
+    path = newest_log(pattern)
+    if path is None:
+        raise AssertionError(f"expected a log {pattern} in {temp_folder()}; "
+                             f"it holds: {sorted(p.name for p in temp_folder().iterdir())}")
+    return read_log(path)
+
+
+def clear_logs():
+    for pattern in (INSTALL_LOG, ERROR_LOG):
+        for path in log_files(pattern):
+            path.unlink()
+
+
+class E2ETestCase(unittest.TestCase):
+    """A driver shared by the class's tests, logs cleared before each test,
+    and installers started through start_installer killed after it."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.driver = Driver()
+        cls.addClassCleanup(cls.driver.quit)
+
+    def setUp(self):
+        super().setUp()
+        clear_logs()
+
+    def start_installer(self, *args, cwd=None):
+        installer = Installer.start(*args, cwd=cwd)
+        self.addCleanup(installer.kill)
+        return installer
