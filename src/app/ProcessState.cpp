@@ -2,3 +2,4 @@
 
 bool StopRequested = false;
 std::wstring DatsIniPath;
+TSetupDat* SetupDat = nullptr;

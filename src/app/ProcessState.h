@@ -8,3 +8,7 @@ extern bool StopRequested;
 
 // Local path of the downloaded catalogue; empty when none was fetched.
 extern std::wstring DatsIniPath;
+
+class TSetupDat;
+// The installation description of this run; created by the start-up.
+extern TSetupDat* SetupDat;

@@ -1,11 +1,16 @@
 #include "app/Startup.h"
 
+#include "app/BuildSettings.h"
 #include "app/CommandLine.h"
 #include "app/FolderPath.h"
+#include "app/ProcessState.h"
 #include "app/TextConvert.h"
 #include "app/UnhandledError.h"
+#include "app/WindowsVersion.h"
 #include "app/text/Messages.h"
 #include "log/InstallLog.h"
+#include "setupdat/SetupDat.h"
+#include "setupdat/WindowsHooks.h"
 #include "ui/Application.h"
 #include "ui/MessageDlg.h"
 #include "ui/Resource.h"
@@ -16,6 +21,7 @@
 
 namespace {
 constexpr wchar_t kWizardClass[] = L"TFInstall";
+constexpr wchar_t kCatalogPath[] = L"/norvik/kt/NorvikInstall/DAT/dats.ini";
 
 void LogCaughtError()
 {
@@ -44,14 +50,40 @@ void LoadApplicationIcon()
     Application().SetIcon(LoadIconFromRawResource(L"IcoNv", GetSystemMetrics(SM_CXICON)));
 }
 
-// From the description to the end of the wizard.
+// Without a description and without arguments, the catalogue of products to choose from.
+bool FetchCatalogue()
+{
+    std::wstring catalogue;
+    if (SetupDat->DownloadFile(std::wstring(BuildSettings::MakerServer) + kCatalogPath, catalogue, nullptr, false)) {
+        DatsIniPath = catalogue;
+        return true;
+    }
+    ShowError(Text(msgSetupDatNotFound));
+    return false;
+}
+
+// A description may ask for a newer Windows: a warning, not a stop.
+void WarnAboutOlderWindows()
+{
+    OSVERSIONINFOW os{sizeof(os)};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    GetVersionExW(&os);
+#pragma GCC diagnostic pop
+    if (NeedsNewerWindows(SetupDat->WinVerzeMajor, SetupDat->WinVerzeMinor, int(os.dwMajorVersion),
+                          int(os.dwMinorVersion)))
+        ShowError(Text(msgNeedsNewerWindows));
+}
+
+// From the catalogue to the end of the wizard; an early return goes straight to the end of the run.
 void InitialiseAndRun(std::unique_ptr<TFInstall>& wizard)
 {
-    Application().SetShowMainFormOnTaskBar(true);
+    const std::vector<std::wstring> arguments = CommandLineArguments();
+    if (!SetupDat->LoadedSetupDat && arguments.empty() && !FetchCatalogue()) return;
+    if (SetupDat->LoadedSetupDat) WarnAboutOlderWindows();
     LoadApplicationIcon();
     CloseWait();
 
-    const std::vector<std::wstring> arguments = CommandLineArguments();
     const std::wstring firstArgument = NormaliseFirstArgument(arguments.empty() ? L"" : arguments.front());
     if (!arguments.empty() && !IsValidFolderPath(firstArgument)) {
         // Shown as it stands: percent signs in the argument are the user's text, not format codes.
@@ -63,6 +95,23 @@ void InitialiseAndRun(std::unique_ptr<TFInstall>& wizard)
     Application().SetMainForm(wizard.get());
     if (!wizard->UpdateNVPR) Application().Run();
 }
+
+void RunWithDescription(std::unique_ptr<TFInstall>& wizard)
+{
+    try {
+        InitialiseAndRun(wizard);
+        LogAdd(L"Ukonceno OK");
+    } catch (...) {
+        LogCaughtError();
+    }
+    try {
+        SaveLog();
+    } catch (...) {
+        CloseWait();
+        throw;
+    }
+    CloseWait();
+}
 }
 
 int RunStartup()
@@ -71,8 +120,10 @@ int RunStartup()
     // Without its style the installer still works, in the default look.
     ApplyStyleResource(L"NORVIKSETUPWHITE");
 
-    // The wizard outlives the log on the interactive road, so what it does while being destroyed is not logged.
+    // Released in reverse order: the wizard outlives the log on the interactive road, so what it
+    // does while being destroyed is not logged.
     std::unique_ptr<TFInstall> wizard;
+    std::unique_ptr<TSetupDat> setupDat;
     auto log = std::make_unique<TInstallLog>();
     InstallLog = log.get();
     Application().SetExceptionHandler(HandleUnhandledError);
@@ -82,19 +133,10 @@ int RunStartup()
             BringToFront(running);
         } else {
             ShowWait(Text(msgInitializing), L"", Text(msgInstallation));
-            try {
-                InitialiseAndRun(wizard);
-                LogAdd(L"Ukonceno OK");
-            } catch (...) {
-                LogCaughtError();
-            }
-            try {
-                SaveLog();
-            } catch (...) {
-                CloseWait();
-                throw;
-            }
-            CloseWait();
+            Application().SetShowMainFormOnTaskBar(true);
+            setupDat = std::make_unique<TSetupDat>(WindowsSetupDatHooks());
+            SetupDat = setupDat.get();
+            RunWithDescription(wizard);
         }
     } catch (...) {
         LogCaughtError();
@@ -109,5 +151,7 @@ int RunStartup()
     log.reset();
     CloseWait();
     wizard.reset();
+    SetupDat = nullptr;
+    setupDat.reset();
     return 0;
 }

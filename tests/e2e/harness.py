@@ -35,7 +35,9 @@ import getpass
 import json
 import os
 import queue
+import shutil
 import subprocess
+import tempfile
 import threading
 import time
 import unittest
@@ -308,9 +310,9 @@ class WineProgram:
         self.command = command
 
     @classmethod
-    def start(cls, exe, *args, cwd=None):
+    def start(cls, exe, *args, cwd=None, env=None):
         command = [str(exe), *map(str, args)]
-        return cls(subprocess.Popen([str(WINE_RUN), *command], cwd=cwd, stdin=subprocess.DEVNULL), command)
+        return cls(subprocess.Popen([str(WINE_RUN), *command], cwd=cwd, env=env, stdin=subprocess.DEVNULL), command)
 
     @property
     def running(self):
@@ -336,12 +338,20 @@ class WineProgram:
         self.kill()
 
 
+# Where an installer's web requests go unless a test gives it a proxy of its own: a
+# loopback port nobody listens on, so that no request ever leaves the machine.
+NO_NETWORK_PROXY = "http://127.0.0.1:9"
+
+
 class Installer(WineProgram):
     """NorvikInstall.exe, the one NORVIK_INSTALL_EXE names."""
 
     @classmethod
-    def start(cls, *args, cwd=None):
-        return super().start(_exe_from_environment("NORVIK_INSTALL_EXE"), *args, cwd=cwd)
+    def start(cls, *args, cwd=None, exe=None, proxy=NO_NETWORK_PROXY):
+        env = dict(os.environ, http_proxy=proxy, https_proxy=proxy, HTTP_PROXY=proxy, HTTPS_PROXY=proxy)
+        env.pop("no_proxy", None)
+        env.pop("NO_PROXY", None)
+        return super().start(exe or _exe_from_environment("NORVIK_INSTALL_EXE"), *args, cwd=cwd, env=env)
 
 
 def wine_prefix():
@@ -408,7 +418,38 @@ class E2ETestCase(unittest.TestCase):
         super().setUp()
         clear_logs()
 
-    def start_installer(self, *args, cwd=None):
-        installer = Installer.start(*args, cwd=cwd)
+    def start_installer(self, *args, cwd=None, exe=None, proxy=NO_NETWORK_PROXY):
+        installer = Installer.start(*args, cwd=cwd, exe=exe, proxy=proxy)
         self.addCleanup(installer.kill)
         return installer
+
+
+CONTAINER_PASSWORD = os.environ.get("NORVIK_CONTAINER_PASSWORD", "_PackMarble9_")
+
+
+def description_xml(**main):
+    """A small installation description; keyword arguments become elements of Main."""
+    values = {"InstallLang": "CZ", "InstallDir": "C:\\Norvik", "VersionProd": "1", **main}
+    elements = "".join(f"<{name}>{value}</{name}>" for name, value in values.items())
+    return (f'<?xml version="1.0" encoding="UTF-8"?><Setup><Main>{elements}</Main>'
+            f"<ZipFiles><ZipFile><FileName>Base</FileName><TypInstalace>2</TypInstalace></ZipFile></ZipFiles>"
+            f"</Setup>")
+
+
+def installer_beside_description(test, xml=None):
+    """A folder of the test's own holding a copy of the installer and, unless xml is None, a
+    setup.dat with that description, as the maker ships them; returns the copy's path."""
+    work = ROOT / "build" / "e2e-work"
+    work.mkdir(parents=True, exist_ok=True)
+    folder = Path(tempfile.mkdtemp(dir=work))
+    test.addCleanup(shutil.rmtree, folder, True)
+    exe = folder / "NorvikInstall.exe"
+    shutil.copy(_exe_from_environment("NORVIK_INSTALL_EXE"), exe)
+    if xml is not None:
+        source = folder / "source"
+        source.mkdir()
+        (source / "setup.dat").write_text(xml, encoding="utf-8")
+        subprocess.run(["zip", "-q", "-P", CONTAINER_PASSWORD, str(folder / "container.zip"), "setup.dat"],
+                       cwd=source, check=True)
+        (folder / "container.zip").rename(folder / "setup.dat")
+    return exe

@@ -1,18 +1,20 @@
-"""The installer's start: one instance at a time, the check of argument 1, the saved log."""
+"""The installer's start: one instance at a time, the description beside the program or the
+catalogue, the Windows version warning, the check of argument 1, the saved log."""
 
 import unittest
 
-from harness import E2ETestCase, newest_log_text
+from harness import E2ETestCase, description_xml, installer_beside_description, newest_log_text
 
 ALREADY_RUNNING = "Instalace je již spuštěna"
 FOLDER_INVALID = "Instalační adresář není vyplněn správně"
+SETUP_DAT_NOT_FOUND = 'Instalace nenalezla soubor "setup.dat"'
+NEEDS_NEWER_WINDOWS = "Instalace je určena pro novější verze systému Windows"
 SEPARATOR = "-" * 68
 
 
 def entries(log_text):
     """The entry lines of a log, without the separators."""
-    lines = log_text.split("\r\n")
-    return [line for line in lines if line and line != SEPARATOR]
+    return [line for line in log_text.split("\r\n") if line and line != SEPARATOR]
 
 
 class StartupTest(E2ETestCase):
@@ -20,65 +22,102 @@ class StartupTest(E2ETestCase):
         box = self.driver.wait_window(cls="TFMessage", title="Chyba", timeout=30)
         return box, box.control("lbZprava").text
 
-    def test_without_arguments_the_wizard_opens_and_closing_it_ends_with_ukonceno_ok(self):
-        installer = self.start_installer()
+    def answer_error(self, expected_text):
+        box, text = self.wait_error_box()
+        self.assertEqual(text, expected_text)
+        box.control("OKBtn").click()
+        box.wait_gone()
+
+    def assert_ends_ok(self, log):
+        self.assertTrue(log[-1].endswith("  Ukonceno OK"), log)
+
+    def test_with_a_description_the_wizard_opens_and_closing_it_ends_with_ukonceno_ok(self):
+        exe = installer_beside_description(self, description_xml())
+        installer = self.start_installer(exe=exe)
         wizard = self.driver.wait_window(cls="TFInstall", timeout=30)
         self.assertEqual(wizard.text, "Instalace software NORVIK")
         wizard.close()
         self.assertEqual(installer.wait(), 0)
         log = entries(newest_log_text())
-        self.assertTrue(log[-1].endswith("  Ukonceno OK"), log)
+        self.assert_ends_ok(log)
         self.assertFalse(any("!!!" in line for line in log), log)
 
+    def test_without_description_and_arguments_a_failed_catalogue_download_is_reported(self):
+        exe = installer_beside_description(self)
+        installer = self.start_installer(exe=exe)
+        self.answer_error(SETUP_DAT_NOT_FOUND)
+        self.assertEqual(installer.wait(), 0)
+        self.assertEqual(self.driver.windows(cls="TFInstall"), [])
+        log = entries(newest_log_text())
+        self.assertIn("!!! Chyba při stahování Microsoft SQL serveru: ", log[-3])
+        self.assertTrue(log[-2].endswith(f"!!! {SETUP_DAT_NOT_FOUND} !!!"), log)
+        self.assert_ends_ok(log)
+
+    def test_a_description_for_a_newer_windows_warns_and_the_wizard_still_opens(self):
+        for major, warned in (("11", True), ("-1", False), ("6", False)):
+            with self.subTest(WinVerMajor=major):
+                exe = installer_beside_description(self, description_xml(WinVerMajor=major, WinVerMinor="0"))
+                installer = self.start_installer(exe=exe)
+                if warned:
+                    self.answer_error(NEEDS_NEWER_WINDOWS)
+                wizard = self.driver.wait_window(cls="TFInstall", timeout=30)
+                wizard.close()
+                self.assertEqual(installer.wait(), 0)
+                log = entries(newest_log_text())
+                self.assertEqual(any(NEEDS_NEWER_WINDOWS in line for line in log), warned, log)
+                self.assert_ends_ok(log)
+
+    def test_an_unreadable_description_is_reported_and_the_start_goes_on_without_it(self):
+        exe = installer_beside_description(self, "<Setup><Main></Setup>")
+        installer = self.start_installer(exe=exe)
+        self.answer_error('Při načítání souboru "setup.dat" nastala chyba.')
+        self.answer_error(SETUP_DAT_NOT_FOUND)
+        self.assertEqual(installer.wait(), 0)
+
     def test_second_start_is_refused_in_czech_and_brings_the_first_window_forward(self):
-        first = self.start_installer()
+        exe = installer_beside_description(self, description_xml())
+        first = self.start_installer(exe=exe)
         wizard = self.driver.wait_window(cls="TFInstall", timeout=30)
         other = self.driver.fake_window("NorvikTestOther", "Jiné okno")
         self.addCleanup(other.destroy)
 
-        second = self.start_installer()
-        box, text = self.wait_error_box()
-        self.assertEqual(text, ALREADY_RUNNING)
-        box.control("OKBtn").click()
+        second = self.start_installer(exe=exe)
+        self.answer_error(ALREADY_RUNNING)
         self.assertEqual(second.wait(), 0)
 
         self.assertTrue(wizard.exists())
         self.assertEqual(self.driver.foreground(), wizard)
         log = entries(newest_log_text())
-        self.assertTrue(log[-1].endswith(f" !!! {ALREADY_RUNNING} !!!"), log)
         self.assertEqual(len(log), 1, log)
+        self.assertTrue(log[0].endswith(f" !!! {ALREADY_RUNNING} !!!"), log)
 
         wizard.close()
         self.assertEqual(first.wait(), 0)
 
     def test_argument_that_is_not_a_folder_path_is_refused_and_the_run_ends_ok(self):
         installer = self.start_installer("foo")
-        box, text = self.wait_error_box()
-        self.assertEqual(text, f'{FOLDER_INVALID}\r("foo")')
-        box.control("OKBtn").click()
+        self.answer_error(f'{FOLDER_INVALID}\r("foo")')
         self.assertEqual(installer.wait(), 0)
         self.assertEqual(self.driver.windows(cls="TFInstall"), [])
         log = entries(newest_log_text())
         self.assertIn(f'!!! {FOLDER_INVALID}\r("foo") !!!', log[-2])
-        self.assertTrue(log[-1].endswith("  Ukonceno OK"), log)
+        self.assert_ends_ok(log)
 
     def test_percent_signs_in_the_argument_are_shown_as_they_stand(self):
         installer = self.start_installer("100%%_%d")
-        box, text = self.wait_error_box()
-        self.assertEqual(text, f'{FOLDER_INVALID}\r("100%%_%d")')
-        box.control("OKBtn").click()
+        self.answer_error(f'{FOLDER_INVALID}\r("100%%_%d")')
         self.assertEqual(installer.wait(), 0)
-        self.assertTrue(entries(newest_log_text())[-1].endswith("  Ukonceno OK"))
+        self.assert_ends_ok(entries(newest_log_text()))
 
-    def test_folder_arguments_are_accepted_with_or_without_their_quotes(self):
+    def test_folder_arguments_are_accepted_with_or_without_their_quotes_and_fetch_nothing(self):
         for argument in ('"C:\\Program Files\\Norvik"', "C:\\Program Files\\Norvik", "\\\\srv\\share\\norvik",
                          "Q:\\does\\not\\exist"):
             with self.subTest(argument=argument):
                 installer = self.start_installer(argument, "-u")
                 self.assertEqual(installer.wait(timeout=60), 0)
                 log = entries(newest_log_text())
-                self.assertFalse(any(FOLDER_INVALID in line for line in log), log)
-                self.assertTrue(log[-1].endswith("  Ukonceno OK"), log)
+                self.assertFalse(any("!!!" in line for line in log), log)
+                self.assert_ends_ok(log)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,17 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+// Single-byte code pages that Czech texts come in. A table gives the code
+// point of each byte from 0x80 up; the bytes below are ASCII.
+using TCodePageTable = std::array<char16_t, 128>;
+
+const TCodePageTable& Windows1250();
+const TCodePageTable& Iso8859_2();
+
+// The table for an encoding name as XML declarations write it (letter case
+// ignored), or nullptr for an encoding not covered here.
+const TCodePageTable* CodePageByName(std::string_view encodingName);
+
+std::wstring WideFromCodePage(std::string_view bytes, const TCodePageTable& table);

@@ -1,0 +1,14 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+// An entry larger than this is refused rather than read into memory.
+inline constexpr std::size_t MaxContainerEntrySize = std::size_t(256) << 20;
+
+// The bytes of one entry of a ZIP archive, decrypted with the password
+// (traditional PKWARE or AES encryption; an unencrypted entry is read as it
+// is). The entry name is matched without regard to case. Throws
+// std::runtime_error with the cause in English: the archive cannot be opened,
+// the entry is missing, the password is wrong, the data is damaged.
+std::string ReadContainerEntry(const std::wstring& archivePath, const std::string& entryName,
+                               const std::string& password);

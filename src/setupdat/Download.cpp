@@ -1,0 +1,279 @@
+#include "setupdat/Download.h"
+
+#include "app/ProcessState.h"
+#include "app/text/Messages.h"
+#include "setupdat/LocalFile.h"
+#include "setupdat/UrlRules.h"
+#include "setupdat/UnicodeConvert.h"
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <exception>
+#include <string_view>
+
+namespace {
+
+// What went wrong in a step, in words for the log and the message.
+struct DownloadFailure {
+    std::wstring cause;
+};
+
+void InitialiseCurl()
+{
+    // libcurl wants this once per process before any handle; there is one thread.
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (initialised != CURLE_OK) throw DownloadFailure{WideFromUtf8(curl_easy_strerror(initialised))};
+}
+
+std::wstring SystemErrorText(int error)
+{
+    return WideFromUtf8(std::strerror(error));
+}
+
+std::string_view WithoutLineEnd(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    return line;
+}
+
+std::string_view TrimmedBytes(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string AsciiLowered(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+// The headers of the answer being received. Each status line starts a new
+// answer, so those of an interim answer or of a proxy's tunnel do not stay.
+struct TResponse {
+    std::string statusLine;
+    long status = 0;
+    std::string contentDisposition;
+    bool chunked = false;
+    curl_off_t contentLength = -1;
+    std::string refusedStatusLine;
+};
+
+void ReadHeader(TResponse& response, std::string_view line)
+{
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return;
+    const std::string name = AsciiLowered(TrimmedBytes(line.substr(0, colon)));
+    const std::string_view value = TrimmedBytes(line.substr(colon + 1));
+    if (name == "content-disposition") {
+        response.contentDisposition = value;
+    } else if (name == "transfer-encoding") {
+        response.chunked = AsciiLowered(value).find("chunked") != std::string::npos;
+    } else if (name == "content-length") {
+        curl_off_t length;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+        if (error == std::errc{} && end == value.data() + value.size()) response.contentLength = length;
+    }
+}
+
+// Redirects are not followed and error answers are not files: an answer of 300
+// or more ends the transfer before its body reaches the file.
+size_t OnHeaderLine(char* data, size_t size, size_t count, void* context)
+{
+    auto& response = *static_cast<TResponse*>(context);
+    const std::string_view line = WithoutLineEnd({data, size * count});
+    if (line.starts_with("HTTP/")) {
+        response = TResponse{};
+        response.statusLine = line;
+        const size_t space = line.find(' ');
+        if (space != std::string_view::npos)
+            std::from_chars(line.data() + space + 1, line.data() + line.size(), response.status);
+    } else if (line.empty()) {
+        if (response.status >= 300) {
+            response.refusedStatusLine = response.statusLine;
+            return 0;
+        }
+    } else {
+        ReadHeader(response, line);
+    }
+    return size * count;
+}
+
+class TCurlRequest {
+public:
+    explicit TCurlRequest(const std::string& url)
+        : handle_(curl_easy_init())
+    {
+        if (!handle_) throw DownloadFailure{L"libcurl cannot create a request"};
+        curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorText_);
+        curl_easy_setopt(handle_, CURLOPT_HEADERFUNCTION, OnHeaderLine);
+        curl_easy_setopt(handle_, CURLOPT_HEADERDATA, &response_);
+    }
+    ~TCurlRequest() { curl_easy_cleanup(handle_); }
+    TCurlRequest(const TCurlRequest&) = delete;
+    TCurlRequest& operator=(const TCurlRequest&) = delete;
+
+    CURL* Handle() const { return handle_; }
+    const TResponse& Response() const { return response_; }
+
+    CURLcode Perform() { return curl_easy_perform(handle_); }
+
+    std::wstring FailureText(CURLcode code) const
+    {
+        if (!response_.refusedStatusLine.empty()) return WideFromUtf8(response_.refusedStatusLine);
+        return WideFromUtf8(errorText_[0] ? errorText_ : curl_easy_strerror(code));
+    }
+
+private:
+    CURL* handle_;
+    char errorText_[CURL_ERROR_SIZE] = {};
+    TResponse response_;
+};
+
+// The local file of one download: deleted again unless the download completes.
+class TSavedFile {
+public:
+    explicit TSavedFile(const std::wstring& path)
+        : path_(path), file_(CreateLocalFile(path))
+    {
+        if (!file_) throw DownloadFailure{L"Cannot create file \"" + path + L"\". " + SystemErrorText(errno)};
+    }
+    ~TSavedFile()
+    {
+        if (!file_) return;
+        std::fclose(file_);
+        DeleteLocalFile(path_);
+    }
+    TSavedFile(const TSavedFile&) = delete;
+    TSavedFile& operator=(const TSavedFile&) = delete;
+
+    std::FILE* File() const { return file_; }
+    const std::wstring& Path() const { return path_; }
+
+    // Closing flushes the last data, so a full disk can show up only here.
+    void Keep()
+    {
+        const int closed = std::fclose(file_);
+        file_ = nullptr;
+        if (closed != 0) {
+            const int error = errno;
+            DeleteLocalFile(path_);
+            throw DownloadFailure{WriteFailure(path_, error)};
+        }
+    }
+
+    static std::wstring WriteFailure(const std::wstring& path, int error)
+    {
+        return L"Cannot write file \"" + path + L"\". " + SystemErrorText(error);
+    }
+
+private:
+    std::wstring path_;
+    std::FILE* file_;
+};
+
+struct TBodySink {
+    const TSavedFile* target;
+    std::wstring failure;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* context)
+{
+    auto& sink = *static_cast<TBodySink*>(context);
+    const size_t written = std::fwrite(data, 1, size * count, sink.target->File());
+    if (written != size * count) sink.failure = TSavedFile::WriteFailure(sink.target->Path(), errno);
+    return written;
+}
+
+struct TProgress {
+    TProgressTarget* bar;
+    const TSetupDatHooks* hooks;
+    const TResponse* response;
+    std::exception_ptr error;
+};
+
+// Only a known length gives a percentage; a chunked answer or one without a
+// length leaves the bar at 0 and the window waiting until the download ends.
+int OnProgress(void* context, curl_off_t, curl_off_t received, curl_off_t, curl_off_t)
+{
+    auto& progress = *static_cast<TProgress*>(context);
+    if (StopRequested) return 1;
+    const TResponse& response = *progress.response;
+    if (response.chunked || response.contentLength <= 0) return 0;
+    // What the window does while it handles messages must not unwind through libcurl.
+    try {
+        progress.bar->SetPosition(int(received * 100 / response.contentLength));
+        progress.hooks->processMessages();
+    } catch (...) {
+        progress.error = std::current_exception();
+        return 1;
+    }
+    return 0;
+}
+
+std::wstring LocalFileName(const std::string& url, const std::wstring& address)
+{
+    TCurlRequest head(url);
+    curl_easy_setopt(head.Handle(), CURLOPT_NOBODY, 1L);
+    if (const CURLcode code = head.Perform(); code != CURLE_OK) throw DownloadFailure{head.FailureText(code)};
+    return DownloadFileName(WideFromUtf8(head.Response().contentDisposition), address);
+}
+
+void ReceiveInto(const TSavedFile& file, const std::string& url, TProgressTarget* bar, const TSetupDatHooks& hooks)
+{
+    TCurlRequest get(url);
+    TBodySink sink{&file, {}};
+    TProgress progress{bar, &hooks, &get.Response(), nullptr};
+    curl_easy_setopt(get.Handle(), CURLOPT_CONNECTTIMEOUT_MS, 30000L);
+    // Larger reads than libcurl's 16 KiB: SQL Server installers of several hundred MiB
+    // take fewer system calls and progress calls (the curl tool reads 100 KiB).
+    curl_easy_setopt(get.Handle(), CURLOPT_BUFFERSIZE, 256L * 1024);
+    curl_easy_setopt(get.Handle(), CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(get.Handle(), CURLOPT_WRITEDATA, &sink);
+    if (bar) {
+        curl_easy_setopt(get.Handle(), CURLOPT_XFERINFOFUNCTION, OnProgress);
+        curl_easy_setopt(get.Handle(), CURLOPT_XFERINFODATA, &progress);
+        curl_easy_setopt(get.Handle(), CURLOPT_NOPROGRESS, 0L);
+    }
+    const CURLcode code = get.Perform();
+    if (progress.error) std::rethrow_exception(progress.error);
+    if (code != CURLE_OK) throw DownloadFailure{sink.failure.empty() ? get.FailureText(code) : sink.failure};
+}
+
+} // namespace
+
+bool DownloadFile(const std::wstring& URLFileName, std::wstring& SaveFileName, TProgressTarget* ProgressDown,
+                  bool HlasitChybu, const TSetupDatHooks& hooks)
+{
+    StopRequested = false;
+    const std::wstring address = NormaliseAddress(URLFileName);
+    if (ProgressDown) ProgressDown->SetPosition(0);
+    if (!IsValidUrl(address)) return false;
+    try {
+        InitialiseCurl();
+        const std::string url = Utf8FromWide(address);
+        SaveFileName = hooks.tempFolder() + LocalFileName(url, address);
+        TSavedFile file(SaveFileName);
+        ReceiveInto(file, url, ProgressDown, hooks);
+        // A stop that came after the last byte still means the caller does not want the file.
+        if (StopRequested) return false;
+        file.Keep();
+        return true;
+    } catch (const DownloadFailure& failure) {
+        hooks.logError(Text(msgDownloadError) + failure.cause);
+        if (HlasitChybu) {
+            hooks.showError(txtDownloadErrorPrefix + address + txtDownloadErrorSeparator + failure.cause);
+            StopRequested = true;
+        }
+        return false;
+    }
+}

@@ -1,0 +1,80 @@
+#include "setupdat/LocalFile.h"
+
+#include <sys/stat.h>
+
+#include <memory>
+
+#ifndef _WIN32
+#include "setupdat/UnicodeConvert.h"
+#endif
+
+namespace {
+
+#ifdef _WIN32
+std::FILE* OpenFile(const std::wstring& path, const wchar_t* mode)
+{
+    return _wfopen(path.c_str(), mode);
+}
+#else
+std::FILE* OpenFile(const std::wstring& path, const wchar_t* mode)
+{
+    return std::fopen(Utf8FromWide(path).c_str(), Utf8FromWide(mode).c_str());
+}
+#endif
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name)
+{
+    if (!folder.empty() && folder.back() == PathSeparator) return folder + name;
+    return folder + PathSeparator + name;
+}
+
+#ifdef _WIN32
+
+bool FileExists(const std::wstring& path)
+{
+    // The 64-bit variant, because installers larger than 2 GiB make the plain one fail.
+    struct _stat64 status;
+    return _wstat64(path.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
+}
+
+void DeleteLocalFile(const std::wstring& path)
+{
+    _wremove(path.c_str());
+}
+
+#else
+
+bool FileExists(const std::wstring& path)
+{
+    struct stat status;
+    return stat(Utf8FromWide(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+void DeleteLocalFile(const std::wstring& path)
+{
+    std::remove(Utf8FromWide(path).c_str());
+}
+
+#endif
+
+std::optional<std::string> ReadFileBytes(const std::wstring& path)
+{
+    std::unique_ptr<std::FILE, FileCloser> file(OpenFile(path, L"rb"));
+    if (!file) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    while (size_t count = std::fread(buffer, 1, sizeof buffer, file.get())) bytes.append(buffer, count);
+    if (std::ferror(file.get())) return std::nullopt;
+    return bytes;
+}
+
+std::FILE* CreateLocalFile(const std::wstring& path)
+{
+    return OpenFile(path, L"wb");
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdio>
+#include <optional>
+#include <string>
+
+// Folder paths are joined with the platform's own separator, so the same code
+// serves the Windows program and the native build.
+#ifdef _WIN32
+inline constexpr wchar_t PathSeparator = L'\\';
+#else
+inline constexpr wchar_t PathSeparator = L'/';
+#endif
+
+// The folder, with the separator appended when it does not end with one, followed by the name.
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
+
+// True for an existing file; a folder of that name does not count.
+bool FileExists(const std::wstring& path);
+
+// The whole file; nothing when it cannot be opened or read.
+std::optional<std::string> ReadFileBytes(const std::wstring& path);
+
+// Creates or truncates the file for binary writing; null (errno set) when that fails.
+std::FILE* CreateLocalFile(const std::wstring& path);
+
+// Deletes the file when it can; a file that cannot be deleted stays where it is.
+void DeleteLocalFile(const std::wstring& path);

@@ -1,0 +1,173 @@
+#include "setupdat/UrlRules.h"
+
+#include "setupdat/UnicodeConvert.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view UrlPattern =
+    R"(^(http|https|ftp)\://[a-zA-Z0-9\-\.]+\.[a-zA-Z]{2,3}(:[a-zA-Z0-9]*)?/?([a-zA-Z0-9\-\._\?\,\'/\\\+&%\$#\=~])*[^\.\,\)\(\s]$)";
+
+struct CodeDeleter {
+    void operator()(pcre2_code* code) const { pcre2_code_free(code); }
+};
+struct MatchDataDeleter {
+    void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
+};
+
+const pcre2_code* UrlExpression()
+{
+    static const std::unique_ptr<pcre2_code, CodeDeleter> code = [] {
+        int error;
+        PCRE2_SIZE offset;
+        // "Whole of the text" is meant literally: $ must not accept a trailing line feed.
+        pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(UrlPattern.data()), UrlPattern.size(),
+                                             PCRE2_CASELESS | PCRE2_UTF | PCRE2_DOLLAR_ENDONLY, &error, &offset,
+                                             nullptr);
+        if (!compiled) throw std::logic_error("the web address pattern does not compile");
+        return std::unique_ptr<pcre2_code, CodeDeleter>(compiled);
+    }();
+    return code.get();
+}
+
+wchar_t AsciiLower(wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c; }
+wchar_t AsciiUpper(wchar_t c) { return (c >= L'a' && c <= L'z') ? wchar_t(c - L'a' + L'A') : c; }
+bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+
+bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b)
+{
+    return std::ranges::equal(a, b, [](wchar_t x, wchar_t y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
+std::wstring_view Trimmed(std::wstring_view text, std::wstring_view blanks = L" \t")
+{
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::wstring_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// Inside a quoted value a backslash escapes only a quote or a backslash, so a
+// Windows path sent unescaped keeps its separators and is still cut to its name.
+bool IsQuotedPair(std::wstring_view text, size_t at)
+{
+    return text[at] == L'\\' && at + 1 < text.size() && (text[at + 1] == L'"' || text[at + 1] == L'\\');
+}
+
+std::vector<std::wstring_view> HeaderParameters(std::wstring_view header)
+{
+    std::vector<std::wstring_view> parameters;
+    bool quoted = false;
+    size_t start = 0;
+    for (size_t at = 0; at < header.size(); ++at) {
+        if (quoted && IsQuotedPair(header, at)) ++at;
+        else if (header[at] == L'"') quoted = !quoted;
+        else if (header[at] == L';' && !quoted) {
+            parameters.push_back(header.substr(start, at - start));
+            start = at + 1;
+        }
+    }
+    parameters.push_back(header.substr(start));
+    return parameters;
+}
+
+std::wstring Unquoted(std::wstring_view value)
+{
+    if (value.empty() || value.front() != L'"') return std::wstring(value);
+    std::wstring out;
+    for (size_t at = 1; at < value.size() && value[at] != L'"'; ++at) {
+        if (IsQuotedPair(value, at)) ++at;
+        out += value[at];
+    }
+    return out;
+}
+
+bool IsInvalidInWindowsName(wchar_t c)
+{
+    return c < 0x20 || std::wstring_view(L"<>:\"/\\|?*").find(c) != std::wstring_view::npos;
+}
+
+bool IsDeviceName(std::wstring_view name)
+{
+    std::wstring stem(Trimmed(name.substr(0, name.find(L'.')), L" "));
+    std::ranges::transform(stem, stem.begin(), AsciiUpper);
+    static constexpr std::array<std::wstring_view, 6> plain = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+    if (std::ranges::find(plain, stem) != plain.end()) return true;
+    return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) &&
+           std::wstring_view(L"0123456789\u00B9\u00B2\u00B3").find(stem[3]) != std::wstring_view::npos;
+}
+
+} // namespace
+
+bool IsValidUrl(const std::wstring& url)
+{
+    std::wstring text = url;
+    std::ranges::replace(text, L'\\', L'/');
+    std::ranges::transform(text, text.begin(), AsciiLower);
+    const std::string subject = Utf8FromWide(text);
+    const pcre2_code* expression = UrlExpression();
+    std::unique_ptr<pcre2_match_data, MatchDataDeleter> match(pcre2_match_data_create_from_pattern(expression, nullptr));
+    return pcre2_match(expression, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, match.get(),
+                       nullptr) >= 0;
+}
+
+std::wstring NormaliseAddress(const std::wstring& address)
+{
+    std::wstring out = address;
+    if (size_t at = out.find(L"/\\"); at != std::wstring::npos) out.erase(at + 1, 1);
+    if (size_t at = out.find(L'\\'); at != std::wstring::npos) out[at] = L'/';
+    return out;
+}
+
+std::wstring WebSourceAddress(const std::wstring& source, const std::wstring& fileName)
+{
+    if (!source.empty() && source.back() == L'\\') return source + fileName;
+    return source + L'\\' + fileName;
+}
+
+std::wstring ContentDispositionFileName(const std::wstring& header)
+{
+    for (std::wstring_view parameter : HeaderParameters(header)) {
+        const size_t equals = parameter.find(L'=');
+        if (equals == std::wstring_view::npos) continue;
+        if (EqualsIgnoringAsciiCase(Trimmed(parameter.substr(0, equals)), L"filename"))
+            return Unquoted(Trimmed(parameter.substr(equals + 1)));
+    }
+    return {};
+}
+
+std::wstring PlainFileName(const std::wstring& suggested)
+{
+    std::wstring name = suggested.substr(suggested.find_last_of(L"/\\") + 1);
+    if (name.size() >= 2 && name[1] == L':' && IsAsciiLetter(name[0])) name.erase(0, 2);
+    std::erase_if(name, IsInvalidInWindowsName);
+    // Windows drops trailing dots and blanks, which would turn ".." into a way out of the folder.
+    name = std::wstring(Trimmed(name, L" "));
+    while (!name.empty() && (name.back() == L'.' || name.back() == L' ')) name.pop_back();
+    if (name.empty() || IsDeviceName(name)) return {};
+    return name;
+}
+
+std::wstring LastPathSegment(const std::wstring& address)
+{
+    const std::wstring_view whole = address;
+    const std::wstring_view withoutQuery = whole.substr(0, whole.find_first_of(L"?#"));
+    const size_t scheme = withoutQuery.find(L"://");
+    const size_t pathStart = withoutQuery.find(L'/', scheme == std::wstring_view::npos ? 0 : scheme + 3);
+    if (pathStart == std::wstring_view::npos) return {};
+    return std::wstring(withoutQuery.substr(withoutQuery.find_last_of(L'/') + 1));
+}
+
+std::wstring DownloadFileName(const std::wstring& contentDisposition, const std::wstring& address)
+{
+    std::wstring suggested = PlainFileName(ContentDispositionFileName(contentDisposition));
+    return suggested.empty() ? PlainFileName(LastPathSegment(address)) : suggested;
+}

@@ -1,0 +1,153 @@
+#include "setupdat/XmlDocument.h"
+
+#include "setupdat/CodePages.h"
+#include "setupdat/UnicodeConvert.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+struct TParseState {
+    XML_Parser parser = nullptr;
+    TXmlElement root;
+    bool rootSeen = false;
+    std::vector<TXmlElement*> open;  // stays valid: a parent gains no child while one is open
+    std::string refusal;              // why a handler stopped the parser
+};
+
+void Refuse(TParseState& state, std::string reason)
+{
+    if (state.refusal.empty()) state.refusal = std::move(reason);
+    XML_StopParser(state.parser, XML_FALSE);
+}
+
+void XMLCALL OnStartElement(void* userData, const XML_Char* name, const XML_Char**)
+{
+    auto& state = *static_cast<TParseState*>(userData);
+    try {
+        if (state.open.size() >= size_t(MaxXmlDepth)) {
+            Refuse(state, "elements are nested deeper than " + std::to_string(MaxXmlDepth) + " levels");
+            return;
+        }
+        TXmlElement* element;
+        if (state.open.empty()) {
+            state.rootSeen = true;
+            element = &state.root;
+        } else {
+            element = &state.open.back()->Children.emplace_back();
+        }
+        element->Name = name;
+        state.open.push_back(element);
+    } catch (const std::exception& error) {
+        Refuse(state, error.what());
+    }
+}
+
+void XMLCALL OnEndElement(void* userData, const XML_Char*)
+{
+    static_cast<TParseState*>(userData)->open.pop_back();
+}
+
+void XMLCALL OnCharacterData(void* userData, const XML_Char* text, int length)
+{
+    auto& state = *static_cast<TParseState*>(userData);
+    if (state.open.empty()) return;
+    try {
+        state.open.back()->Text.append(text, size_t(length));
+    } catch (const std::exception& error) {
+        Refuse(state, error.what());
+    }
+}
+
+// Refusing every entity declaration keeps external entities and entity
+// expansion bombs out, whatever the expat build protects against by itself.
+void XMLCALL OnEntityDeclaration(void* userData, const XML_Char* entityName, int, const XML_Char*, int,
+                                 const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+{
+    auto& state = *static_cast<TParseState*>(userData);
+    Refuse(state, std::string("the document declares the entity ") + entityName + "; entities are not allowed");
+}
+
+void XMLCALL OnSkippedEntity(void* userData, const XML_Char* entityName, int)
+{
+    auto& state = *static_cast<TParseState*>(userData);
+    Refuse(state, std::string("the document refers to the undeclared entity ") + entityName);
+}
+
+int XMLCALL OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
+{
+    const TCodePageTable* table = CodePageByName(name);
+    if (!table) return XML_STATUS_ERROR;
+    for (int byte = 0; byte < 256; ++byte) info->map[byte] = byte < 0x80 ? byte : (*table)[size_t(byte - 0x80)];
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+}
+
+std::string PlaceOfError(XML_Parser parser)
+{
+    return "XML error at line " + std::to_string(XML_GetCurrentLineNumber(parser)) + ", column " +
+           std::to_string(XML_GetCurrentColumnNumber(parser) + 1);
+}
+}
+
+const TXmlElement* TXmlElement::FindChild(std::string_view name) const
+{
+    auto found = std::find_if(Children.begin(), Children.end(), [&](const TXmlElement& child) {
+        return child.Name == name;
+    });
+    return found == Children.end() ? nullptr : &*found;
+}
+
+TXmlElement ParseXmlDocument(std::string_view bytes)
+{
+    std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr), XML_ParserFree);
+    if (!parser) throw std::runtime_error("cannot create the XML parser");
+
+    TParseState state;
+    state.parser = parser.get();
+    XML_SetUserData(parser.get(), &state);
+    XML_SetElementHandler(parser.get(), OnStartElement, OnEndElement);
+    XML_SetCharacterDataHandler(parser.get(), OnCharacterData);
+    XML_SetEntityDeclHandler(parser.get(), OnEntityDeclaration);
+    XML_SetSkippedEntityHandler(parser.get(), OnSkippedEntity);
+    XML_SetUnknownEncodingHandler(parser.get(), OnUnknownEncoding, nullptr);
+    XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+
+    // Fed in pieces because expat counts lengths in int.
+    constexpr size_t pieceSize = size_t(1) << 20;
+    size_t offset = 0;
+    do {
+        size_t length = std::min(pieceSize, bytes.size() - offset);
+        bool last = offset + length == bytes.size();
+        if (XML_Parse(parser.get(), bytes.data() + offset, int(length), last ? XML_TRUE : XML_FALSE) !=
+            XML_STATUS_OK) {
+            std::string cause = state.refusal.empty() ? XML_ErrorString(XML_GetErrorCode(parser.get()))
+                                                      : state.refusal;
+            throw std::runtime_error(PlaceOfError(parser.get()) + ": " + cause);
+        }
+        offset += length;
+    } while (offset < bytes.size());
+
+    if (!state.rootSeen) throw std::runtime_error("the XML document has no root element");
+    return std::move(state.root);
+}
+
+std::wstring ChildText(const TXmlElement& parent, std::string_view name)
+{
+    const TXmlElement* child = parent.FindChild(name);
+    if (!child) return {};
+    if (!child->Children.empty())
+        throw std::runtime_error("element " + std::string(name) + " holds child elements instead of a text");
+    return WideFromUtf8(child->Text);
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}

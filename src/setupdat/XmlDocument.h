@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+// An element of a parsed XML document; names and texts are UTF-8 whatever
+// the document's own encoding. Attributes are not kept.
+struct TXmlElement {
+    std::string Name;
+    std::string Text;  // character data directly inside the element
+    std::vector<TXmlElement> Children;
+
+    // The first child element of that name (letter case counts), or nullptr.
+    const TXmlElement* FindChild(std::string_view name) const;
+};
+
+// Elements nested deeper than this make the document fail rather than the stack.
+inline constexpr int MaxXmlDepth = 256;
+
+// Parses a whole document in the encoding its byte order mark or declaration
+// announces: UTF-8, UTF-16, ISO-8859-1, US-ASCII, windows-1250, ISO-8859-2.
+// Nothing outside the bytes is ever read: a document that declares entities
+// or refers to undeclared ones (which an external DTD would have to supply)
+// is refused. Throws std::runtime_error with the place and cause.
+TXmlElement ParseXmlDocument(std::string_view bytes);
+
+// The text of the child element of that name; a missing child reads as the
+// empty text, a child that holds elements of its own throws std::runtime_error.
+std::wstring ChildText(const TXmlElement& parent, std::string_view name);
+
+// ASCII letters compared without regard to case.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);

@@ -1,0 +1,190 @@
+#include "app/text/Messages.h"
+#include "setupdat/SetupDat.h"
+#include "setupdat/UnicodeConvert.h"
+#include "support/DescribeSetupDat.h"
+#include "support/SetupDatFixtures.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+namespace {
+// A description with hooks that record what the user and the log are told.
+struct RecordingSetupDat {
+    std::vector<std::wstring> calls;
+    TSetupDat setupDat;
+
+    RecordingSetupDat()
+    {
+        setupDat.Hooks = FixtureHooks();
+        setupDat.Hooks.showError = [this](const std::wstring& text) { calls.push_back(L"show: " + text); };
+        setupDat.Hooks.logError = [this](const std::wstring& text) { calls.push_back(L"log: " + text); };
+    }
+};
+
+const std::wstring ShownError = std::wstring(L"show: ") + txtSetupDatReadError;
+
+std::string TestName(std::string fixture)
+{
+    std::replace_if(fixture.begin(), fixture.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return fixture;
+}
+}
+
+class ContainerTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(ContainerTest, LoadsTheDescription)
+{
+    RecordingSetupDat recording;
+    EXPECT_TRUE(recording.setupDat.LoadSetupDat(SetupDatFixture(GetParam())));
+    EXPECT_TRUE(recording.setupDat.LoadedSetupDat);
+    EXPECT_EQ(DescribeSetupDat(recording.setupDat), ExpectedFixtureDescription());
+    EXPECT_EQ(recording.calls, std::vector<std::wstring>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, ContainerTest,
+                         testing::Values("traditional.zip", "aes128.zip", "aes256.zip", "aes256-stored.zip",
+                                         "unencrypted.zip", "windows-1250.zip"),
+                         [](const auto& info) { return TestName(info.param); });
+
+struct SetupDatFailureCase {
+    const char* fixture;
+    const char* cause;
+    bool mainRead;  // the failure comes after the values of Main were read
+};
+
+class LoadFailureTest : public testing::TestWithParam<SetupDatFailureCase> {};
+
+TEST_P(LoadFailureTest, ShowsTheErrorThenLogsTheCause)
+{
+    RecordingSetupDat recording;
+    TSetupDat& setupDat = recording.setupDat;
+    setupDat.LocalPath = L"from an earlier load";
+    setupDat.DBNameFenna = L"not reset by Clear";
+    setupDat.LoadedSetupDat = true;
+
+    EXPECT_FALSE(setupDat.LoadSetupDat(SetupDatFixture(GetParam().fixture)));
+    EXPECT_FALSE(setupDat.LoadedSetupDat);
+    EXPECT_EQ(setupDat.LocalPath, L"");
+    EXPECT_EQ(setupDat.DBNameFenna, GetParam().mainRead ? L"" : L"not reset by Clear");
+    ASSERT_EQ(recording.calls.size(), 2u);
+    EXPECT_EQ(recording.calls[0], ShownError);
+    EXPECT_THAT(recording.calls[1], StartsWith(L"log: "));
+    EXPECT_THAT(recording.calls[1], HasSubstr(WideFromUtf8(GetParam().cause)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, LoadFailureTest, testing::Values(
+    SetupDatFailureCase{"wrong-password.zip", "password", false},
+    SetupDatFailureCase{"aes-wrong-password.zip", "wrong password", false},
+    SetupDatFailureCase{"aes-tampered.zip", "fails its checksum", false},
+    SetupDatFailureCase{"missing-entry.zip", "entry setup.dat not found", false},
+    SetupDatFailureCase{"not-a-zip.dat", "as a ZIP archive", false},
+    SetupDatFailureCase{"bad-xml.zip", "XML error at line 5", false},
+    SetupDatFailureCase{"no-zipfiles.zip", "element ZipFiles not found", true},
+    SetupDatFailureCase{"bad-typinstalace.zip", "TypInstalace of package Broken: 'x' is not a valid integer value",
+                        true}),
+    [](const auto& info) { return TestName(info.param.fixture); });
+
+TEST(LoadSetupDat, KeepsTheMainValuesWhenZipFilesIsMissing)
+{
+    RecordingSetupDat recording;
+    TSetupDat& setupDat = recording.setupDat;
+    EXPECT_FALSE(setupDat.LoadSetupDat(SetupDatFixture("no-zipfiles.zip")));
+    EXPECT_EQ(setupDat.InstallLang, L"SK");
+    EXPECT_EQ(setupDat.InstallPath, L"C:\\Norvik");
+    EXPECT_EQ(setupDat.DBName, L"Účetní");
+    EXPECT_EQ(setupDat.DefaultDBName(), L"Účetní");
+    EXPECT_EQ(setupDat.MinDiskFree, 750);
+    EXPECT_EQ(setupDat.WinVerzeMajor, 10);
+    EXPECT_TRUE(setupDat.ZipFiles.empty()) << "a ZipFile outside ZipFiles is no package";
+}
+
+TEST(LoadSetupDat, KeepsPackagesAppendedBeforeABadTypInstalace)
+{
+    RecordingSetupDat recording;
+    TSetupDat& setupDat = recording.setupDat;
+    EXPECT_FALSE(setupDat.LoadSetupDat(SetupDatFixture("bad-typinstalace.zip")));
+    EXPECT_EQ(setupDat.InstallLang, L"EN") << "Main is read before ZipFiles whatever the document order";
+    EXPECT_EQ(setupDat.TechSupport, L"podpora@norvik.cz");
+    ASSERT_EQ(setupDat.ZipFiles.size(), 1u);
+    EXPECT_EQ(DescribePackage(setupDat.ZipFiles[0]),
+              L"FileName=Base TypeInstall=2 DirInstall= Jazyk=0 JazykKod= ForOnlyVersion=0");
+}
+
+TEST(LoadSetupDat, AMissingFileChangesNothingAndTellsNobody)
+{
+    RecordingSetupDat recording;
+    TSetupDat& setupDat = recording.setupDat;
+    ASSERT_TRUE(setupDat.LoadSetupDat(SetupDatFixture("traditional.zip")));
+    std::wstring loaded = DescribeSetupDat(setupDat);
+
+    TScratchFolder empty;
+    EXPECT_FALSE(setupDat.LoadSetupDat(empty.Folder() + L"setup.dat"));
+    EXPECT_FALSE(setupDat.LoadedSetupDat);
+    EXPECT_EQ(DescribeSetupDat(setupDat), loaded);
+    EXPECT_TRUE(recording.calls.empty());
+}
+
+TEST(LoadSetupDat, ASecondLoadReplacesTheFirst)
+{
+    RecordingSetupDat recording;
+    TSetupDat& setupDat = recording.setupDat;
+    ASSERT_TRUE(setupDat.LoadSetupDat(SetupDatFixture("traditional.zip")));
+    setupDat.SQLServerName = L"SERVER\\SQLEXPRESS";
+    ASSERT_TRUE(setupDat.LoadSetupDat(SetupDatFixture("aes256.zip")));
+    EXPECT_EQ(DescribeSetupDat(setupDat), ExpectedFixtureDescription());
+}
+
+TEST(LoadSetupDat, WithoutHooksAFailureIsOnlyTheResult)
+{
+    TSetupDat setupDat;
+    EXPECT_FALSE(setupDat.LoadSetupDat(SetupDatFixture("wrong-password.zip")));
+    EXPECT_FALSE(setupDat.LoadSetupDat(SetupDatFixture("bad-xml.zip")));
+}
+
+// The program's own folder may have any name; Czech letters reach the ZIP
+// library intact on both platforms.
+TEST(LoadSetupDat, WithoutANameReadsSetupDatInTheProgramFolder)
+{
+    TScratchFolder scratch;
+    std::wstring file = scratch.Write(FileSystemPath(L"Příliš žluťoučký kůň/setup.dat"),
+                                      SetupDatFixtureBytes("aes128.zip"));
+    std::wstring folder = file.substr(0, file.size() - std::wstring(L"setup.dat").size());
+
+    TSetupDatHooks hooks = FixtureHooks();
+    hooks.programFolder = [folder] { return folder; };
+    TSetupDat created(hooks);
+    EXPECT_TRUE(created.LoadedSetupDat) << "creating the description loads it";
+    EXPECT_EQ(DescribeSetupDat(created), ExpectedFixtureDescription());
+
+    TSetupDat later;
+    later.Hooks = hooks;
+    later.Hooks.programFolder = [folder] { return folder.substr(0, folder.size() - 1); };
+    EXPECT_TRUE(later.LoadSetupDat()) << "the separator is appended when the folder lacks it";
+    EXPECT_TRUE(later.LoadSetupDat(file));
+}
+
+TEST(SetupDatClear, ResetsOnlyItsOwnValues)
+{
+    TSetupDat setupDat;
+    ASSERT_TRUE(setupDat.LoadSetupDat(SetupDatFixture("traditional.zip")));
+    setupDat.SQLServerName = L"SERVER";
+    setupDat.Clear();
+    EXPECT_FALSE(setupDat.LoadedSetupDat);
+    EXPECT_EQ(setupDat.LocalPath + setupDat.ZipPassword + setupDat.MSSQLInstall + setupDat.InstallServer +
+                  setupDat.InstallLang + setupDat.InstallPath + setupDat.SQLServerName,
+              L"");
+    EXPECT_EQ(setupDat.MinDiskFree, 0);
+    EXPECT_EQ(setupDat.TypInst, 0);
+    EXPECT_FALSE(setupDat.OnlyVersion);
+    EXPECT_TRUE(setupDat.ZipFiles.empty());
+    EXPECT_EQ(setupDat.InstallPathAlter, L"C:\\Účetnictví\\Žluťoučký kůň");
+    EXPECT_EQ(setupDat.DefaultDBName(), L"NorvikÚčetní");
+    EXPECT_EQ(setupDat.VerzeExe, L"3.12.4.0125");
+    EXPECT_EQ(setupDat.WinVerzeMajor, 6);
+}

@@ -1,0 +1,98 @@
+#include "support/DownloadServers.h"
+
+#include "app/ProcessState.h"
+#include "setupdat/LocalFile.h"
+#include "setupdat/UnicodeConvert.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+void SetEnvironment(const std::string& name, const std::string& value)
+{
+#ifdef _WIN32
+    // msvcrt's _putenv also sets the process environment that libcurl reads.
+    _putenv((name + "=" + value).c_str());
+#else
+    if (value.empty()) unsetenv(name.c_str());
+    else setenv(name.c_str(), value.c_str(), 1);
+#endif
+}
+
+TDownloadServers Start()
+{
+    const char* folder = std::getenv("NORVIK_DOWNLOAD_SERVERS");
+    if (!folder) throw std::runtime_error("NORVIK_DOWNLOAD_SERVERS is not set: run the tests through ctest");
+    TDownloadServers servers;
+    servers.Folder = std::filesystem::path(WideFromUtf8(folder));
+    std::ifstream state(servers.Folder / "state");
+    std::map<std::string, std::string> values;
+    for (std::string line; std::getline(state, line);) {
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    if (values["proxy"].empty()) throw std::runtime_error("the download servers are not running");
+    servers.Base = WideFromUtf8(values["base"]);
+    servers.TlsBase = WideFromUtf8(values["tls_base"]);
+    SetEnvironment("http_proxy", values["proxy"]);
+    SetEnvironment("https_proxy", values["proxy"]);
+    SetEnvironment("no_proxy", "");
+    SetEnvironment("NO_PROXY", "");
+    return servers;
+}
+
+} // namespace
+
+const TDownloadServers& DownloadServers()
+{
+    static const TDownloadServers servers = Start();
+    return servers;
+}
+
+std::vector<std::string> TDownloadServers::Requests(const std::string& marker) const
+{
+    std::vector<std::string> found;
+    std::ifstream log(Folder / "requests.log");
+    for (std::string line; std::getline(log, line);)
+        if (line.find(marker) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+std::string ServedBody()
+{
+    std::string body(ServedSize, '\0');
+    for (size_t i = 0; i < body.size(); ++i) body[i] = char(((i * 31) + (i >> 9)) & 0xFF);
+    return body;
+}
+
+HttpDownload::HttpDownload()
+{
+    DownloadServers();
+    StopRequested = false;
+    std::filesystem::create_directories(Scratch.Path() / "a" / "temp");
+    TempFolder = WidePath(Scratch.Path() / "a" / "temp" / "");
+    Hooks.tempFolder = [this] { return TempFolder; };
+    Hooks.programFolder = [this] { return WidePath(Scratch.Path() / "program" / ""); };
+    Hooks.processMessages = [this] {
+        ++MessagesProcessed;
+        OnProcessMessages();
+    };
+    Hooks.logError = [this](const std::wstring& text) { Logged.push_back(text); };
+    Hooks.showError = [this](const std::wstring& text) { Shown.push_back(text); };
+}
+
+std::vector<std::string> HttpDownload::ScratchFiles() const
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Scratch.Path()))
+        if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(Scratch.Path()).generic_string());
+    return files;
+}
+
+std::string HttpDownload::Bytes(const std::wstring& path) const
+{
+    return ReadFileBytes(path).value_or("<missing>");
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "setupdat/SetupDatHooks.h"
+#include "support/SetupDatFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The loopback web server and forward proxy that the ctest fixture starts with
+// tests/pure/http/download_servers.py; NORVIK_DOWNLOAD_SERVERS names its
+// folder. The first call points this process's http_proxy and https_proxy at
+// the proxy, which is how libcurl reaches dl.norvik.lan.
+struct TDownloadServers {
+    std::wstring Base;     // http://dl.norvik.lan:8080
+    std::wstring TlsBase;  // https://dl.norvik.lan:8443, with a certificate nobody trusts
+    std::filesystem::path Folder;
+
+    // The request lines ("HEAD /files/x") the web server got whose target contains the marker.
+    std::vector<std::string> Requests(const std::string& marker) const;
+};
+const TDownloadServers& DownloadServers();
+
+// What the server's file routes send, byte for byte.
+inline constexpr size_t ServedSize = 300000;
+std::string ServedBody();
+
+class TRecordingBar : public TProgressTarget {
+public:
+    void SetPosition(int percent) override { Positions.push_back(percent); }
+    std::vector<int> Positions;
+};
+
+// Test names of this fixture start with "Http", which gives them the servers.
+// The temporary folder lies two levels inside a scratch folder, so that a file
+// that escapes it still shows up in ScratchFiles().
+class HttpDownload : public testing::Test {
+protected:
+    HttpDownload();
+
+    std::wstring Url(const std::wstring& path) const { return DownloadServers().Base + path; }
+    // Every file in the scratch folder, relative to it, with forward slashes.
+    std::vector<std::string> ScratchFiles() const;
+    std::string Bytes(const std::wstring& path) const;
+
+    TScratchFolder Scratch;
+    std::wstring TempFolder;
+    TSetupDatHooks Hooks;
+    std::vector<std::wstring> Logged;
+    std::vector<std::wstring> Shown;
+    int MessagesProcessed = 0;
+    std::function<void()> OnProcessMessages = [] {};
+    TRecordingBar Bar;
+};
