@@ -1,5 +1,5 @@
 # Every target first makes sure the machine has what it needs (scripts/bootstrap).
-.PHONY: all bootstrap build build-native build-win32 test test-native test-win32 demo clean
+.PHONY: all bootstrap build build-native build-win32 test test-native test-win32 demo bench clean
 
 all: build
 
@@ -7,6 +7,7 @@ bootstrap:
 	@scripts/bootstrap
 
 build: bootstrap build-native build-win32
+	@scripts/build-demo build/native build/win32
 
 build-native:
 	@cmake --preset native >/dev/null
@@ -28,6 +29,10 @@ test-win32:
 
 demo: build
 	@scripts/demo
+
+# Speed and memory targets (not part of the tests).
+bench: bootstrap
+	@scripts/bench
 
 clean:
 	@scripts/wine-session stop

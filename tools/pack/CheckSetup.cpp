@@ -1,0 +1,143 @@
+#include "CheckSetup.h"
+
+#include "Console.h"
+#include "DescriptionFile.h"
+#include "DescriptionListing.h"
+#include "NativePath.h"
+#include "PackageFileName.h"
+#include "PackageReader.h"
+#include "ScratchFolder.h"
+#include "ToolError.h"
+#include "ToolHooks.h"
+#include "ZipArchive.h"
+
+#include "app/text/Messages.h"
+#include "setupdat/FileSources.h"
+#include "setupdat/UrlRules.h"
+
+#include <set>
+
+namespace {
+std::string Counted(std::uint64_t count, const std::string& noun)
+{
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+std::string SourceText(const std::wstring& source)
+{
+    if (source.empty()) return "(none)";
+    if (IsValidUrl(source)) return Printable(source) + " (web address)";
+    return Printable(source) + " (folder)";
+}
+
+// The installer's download message without its Czech lead-in, on one line.
+std::string DownloadFailure(const std::wstring& shown)
+{
+    std::wstring text = shown;
+    if (text.starts_with(txtDownloadErrorPrefix)) text.erase(0, std::wstring(txtDownloadErrorPrefix).size());
+    if (const std::size_t separator = text.find(txtDownloadErrorSeparator); separator != std::wstring::npos)
+        text.replace(separator, std::wstring(txtDownloadErrorSeparator).size(), L": ");
+    for (wchar_t& c : text)
+        if (c == L'\n' || c == L'\r') c = L' ';
+    return Printable(text);
+}
+
+class TPackageCheck {
+public:
+    TPackageCheck(const TFileSources& sources, const TSetupDatHooks& hooks, TToolMessages& messages,
+                  std::string password, std::string notFound)
+        : FSources(sources), FHooks(hooks), FMessages(messages), FPassword(std::move(password)),
+          FNotFound(std::move(notFound))
+    {
+    }
+
+    bool Check(const std::wstring& fileName)
+    {
+        const std::string name = Printable(fileName);
+        std::wstring path;
+        FMessages = {};
+        if (!StahniSoubor(fileName, path, nullptr, true, false, FSources, FHooks)) {
+            if (!FMessages.Shown.empty())
+                PrintProblem("package " + name + ": cannot download " + DownloadFailure(FMessages.Shown.back()));
+            else if (const std::wstring address = NormaliseAddress(WebSourceAddress(FSources.InstallServer, fileName));
+                     IsValidUrl(FSources.InstallServer) && !IsValidUrl(address))
+                PrintProblem("package " + name + ": cannot download " + Printable(address) +
+                             ": the installer does not take it for a web address");
+            else
+                PrintProblem("missing package " + name + ": " + FNotFound);
+            return false;
+        }
+        try {
+            const TPackageSummary summary = ReadWholePackage(path, FPassword);
+            PrintLine("  OK  " + name + ": " + Counted(summary.Files, "file") + ", " +
+                      Counted(summary.Folders, "folder") + ", " + Counted(summary.Bytes, "byte") + " unpacked (" +
+                      Utf8Path(path) + ")");
+            return true;
+        } catch (const TZipError& error) {
+            const bool wrongPassword = error.ZipCode == ZIP_ER_WRONGPASSWD || error.ZipCode == ZIP_ER_NOPASSWD;
+            PrintProblem("package " + name + (wrongPassword ? ": wrong password: " : ": damaged archive: ") +
+                         error.what());
+        } catch (const std::exception& error) {
+            PrintProblem("package " + name + ": unreadable: " + error.what());
+        }
+        return false;
+    }
+
+private:
+    const TFileSources& FSources;
+    const TSetupDatHooks& FHooks;
+    TToolMessages& FMessages;
+    std::string FPassword;
+    std::string FNotFound;
+};
+}
+
+int CheckSetup(const std::wstring& setupDatPath, const std::optional<std::wstring>& source)
+{
+    TSetupDat description;
+    try {
+        description = LoadDescriptionFile(setupDatPath);
+    } catch (const TToolError& error) {
+        PrintProblem(error.what());
+        return 1;
+    }
+    PrintDescription(setupDatPath, description);
+
+    TScratchFolder scratch;
+    TFileSources sources;
+    std::wstring programFolder;
+    std::string notFound;
+    if (source) {
+        // An empty folder in place of the local one, so that only the given source counts.
+        programFolder = scratch.SubFolder(L"local");
+        sources.InstallServer = *source;
+        PrintLine("Packages from " + SourceText(*source) + ":");
+        notFound = "not in " + SourceText(*source);
+    } else {
+        programFolder = FolderOfFile(setupDatPath);
+        sources = {description.LocalPath, description.InstallServer, description.MSSQLInstall};
+        const std::string local = Printable(description.LocalPath.empty() ? programFolder : description.LocalPath);
+        const std::string server = "InstallServer " + SourceText(description.InstallServer);
+        PrintLine("Packages, looked for as the installer does: in " + local + ", then at " + server + ":");
+        notFound = "neither in " + local + " nor at " + server;
+    }
+    TToolMessages messages;
+    const TSetupDatHooks hooks = ToolHooks(messages, scratch.SubFolder(L"downloads"), programFolder);
+    TPackageCheck check(sources, hooks, messages, PasswordBytes(description.ZipPassword), notFound);
+
+    std::set<std::wstring> checked;
+    int problems = 0;
+    for (const TZipFileCFG& package : description.ZipFiles) {
+        const std::wstring fileName = PackageFileName(package.FileName);
+        if (checked.insert(fileName).second && !check.Check(fileName)) ++problems;
+    }
+
+    if (problems == 0) {
+        PrintLine("check: all " + std::to_string(checked.size()) +
+                  " packages are there and open with the package password");
+        return 0;
+    }
+    PrintProblem("check: " + std::to_string(problems) + " of " + std::to_string(checked.size()) +
+                 " packages have problems");
+    return 1;
+}

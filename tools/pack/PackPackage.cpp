@@ -1,0 +1,40 @@
+#include "PackPackage.h"
+
+#include "Console.h"
+#include "DescriptionFile.h"
+#include "EncryptedEntries.h"
+#include "FolderContents.h"
+#include "NativePath.h"
+#include "ToolError.h"
+
+#include <algorithm>
+
+int PackPackage(const std::wstring& folder, const std::wstring& packagePath, const std::wstring& setupDatPath)
+{
+    const TSetupDat description = LoadDescriptionFile(setupDatPath);
+    if (description.ZipPassword.empty())
+        throw TToolError(Utf8Path(setupDatPath) + ": the description gives no package password");
+    const std::string password = PasswordBytes(description.ZipPassword);
+
+    const std::vector<TFolderItem> items = FolderContents(folder, packagePath);
+    const auto files =
+        std::count_if(items.begin(), items.end(), [](const TFolderItem& item) { return !item.IsFolder; });
+    // libzip does not write an archive without entries, and a package without files installs nothing.
+    if (files == 0) throw TToolError(Utf8Path(folder) + ": no files to pack");
+
+    RequireAesSupport();
+    TZipArchive package(packagePath, TZipArchive::TMode::CreateNew);
+    for (const TFolderItem& item : items) {
+        if (item.IsFolder)
+            AddFolder(package, item.EntryName);
+        else
+            AddEncryptedFile(package, item.EntryName, item.Path, password);
+    }
+    package.Close();
+
+    const std::size_t folders = items.size() - std::size_t(files);
+    PrintLine("pack-package: " + Utf8Path(packagePath) + " written: " + std::to_string(files) +
+              (files == 1 ? " file, " : " files, ") + std::to_string(folders) +
+              (folders == 1 ? " folder, AES-256" : " folders, AES-256"));
+    return 0;
+}

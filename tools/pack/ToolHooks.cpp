@@ -1,0 +1,28 @@
+#include "ToolHooks.h"
+
+#include "setupdat/UnicodeConvert.h"
+
+#include <cstdlib>
+
+std::wstring EnvironmentVariable(const std::wstring& name)
+{
+#ifdef _WIN32
+    const wchar_t* value = _wgetenv(name.c_str());
+    return value ? value : L"";
+#else
+    const char* value = std::getenv(Utf8FromWide(name).c_str());
+    return value ? WideFromUtf8(value) : L"";
+#endif
+}
+
+TSetupDatHooks ToolHooks(TToolMessages& messages, const std::wstring& tempFolder, const std::wstring& programFolder)
+{
+    TSetupDatHooks hooks;
+    hooks.tempFolder = [tempFolder] { return tempFolder; };
+    hooks.programFolder = [programFolder] { return programFolder; };
+    hooks.environmentVariable = EnvironmentVariable;
+    hooks.processMessages = [] {};
+    hooks.logError = [&messages](const std::wstring& text) { messages.Logged.push_back(text); };
+    hooks.showError = [&messages](const std::wstring& text) { messages.Shown.push_back(text); };
+    return hooks;
+}

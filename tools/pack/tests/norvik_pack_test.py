@@ -1,0 +1,357 @@
+#!/usr/bin/env python3
+"""NorvikPack end to end: the real tool packs a small product, checks it, and
+is shown broken products; 7-Zip reads what it writes.
+
+Environment:
+  NORVIK_PACK                the tool; a .exe is run under scripts/wine-run
+  NORVIK_ROOT                the source tree
+  NORVIK_CONTAINER_PASSWORD  the build's container password
+"""
+import http.server
+import os
+import pathlib
+import random
+import shutil
+import subprocess
+import tempfile
+import threading
+import unittest
+from urllib.parse import unquote, urlsplit
+
+TOOL = pathlib.Path(os.environ["NORVIK_PACK"])
+ROOT = pathlib.Path(os.environ["NORVIK_ROOT"])
+CONTAINER_PASSWORD = os.environ["NORVIK_CONTAINER_PASSWORD"]
+UNDER_WINE = TOOL.suffix.lower() == ".exe"
+
+# Upper and lower case letters and digits: the shifted form has C1 controls, Latin-1 letters and ASCII.
+PACKAGE_PASSWORD = "Kavrin7demo"
+OTHER_PASSWORD = "OTHER"
+WEB_HOST = "dl.norvik.lan:8080"
+
+# FileName in the description, package file, {entry: content}; None marks a folder.
+PACKAGES = [
+    ("Základ", "Základ.zip", {
+        "System/": None,
+        "System/Norvik.ini": b"[Norvik]\r\nEdice=Demo\r\n",
+        "Help/": None,
+        "Help/cs/": None,
+        "Help/cs/index.html": "<html><body>Nápověda</body></html>".encode(),
+        "Příliš žluťoučký kůň.txt": "úpěl ďábelské ódy".encode(),
+        "Prázdná/": None,
+    }),
+    ("Zemmet.zip", "Zemmet.zip", {"Zemmet.ini": b"[Zemmet]\r\nPort=8088\r\n", "www/": None,
+                                  "www/index.html": b"<html></html>"}),
+    ("LangEN.zip", "LangEN.zip", {"Help/": None, "Help/en/": None, "Help/en/index.html": b"<html>Help</html>"}),
+    ("Data.zip", "Data.zip", {"Data.bin": random.Random(7).randbytes(200_000)}),
+    ("Help.zip", "Help.zip", {"Readme.txt": b"Read me.\r\n" * 50}),
+]
+
+
+def shifted(password):
+    return "".join(chr(ord(c) + 64) for c in password)
+
+
+def description_xml(password=PACKAGE_PASSWORD, zip_files=None):
+    if zip_files is None:
+        zip_files = "".join(
+            f"<ZipFile><FileName>{name}</FileName><TypInstalace>{kind}</TypInstalace>"
+            + ("<DirInstall>Zemmet</DirInstall>" if name.startswith("Zemmet") else "")
+            + ("<Jazyk>true</Jazyk><JazykKod>EN</JazykKod>" if name.startswith("Lang") else "")
+            + "</ZipFile>"
+            for kind, (name, _, _) in enumerate(PACKAGES))
+        zip_files = f"<ZipFiles>{zip_files}</ZipFiles>"
+    return (f'<?xml version="1.0" encoding="UTF-8"?>\n<Setup><Main><Password>{shifted(password)}</Password>'
+            f"<InstallLang>CZ</InstallLang><InstallDir>C:\\Norvik Test</InstallDir><Version>3.1.0.0042</Version>"
+            f"<TechSupport>podpora@norvik.lan</TechSupport></Main>{zip_files}</Setup>\n").encode()
+
+
+def tool_argument(argument):
+    if isinstance(argument, pathlib.Path) and UNDER_WINE:
+        return "Z:" + str(argument).replace("/", "\\")
+    return str(argument)
+
+
+def run(*command, cwd=None):
+    return subprocess.run([str(c) for c in command], cwd=cwd, check=True, capture_output=True)
+
+
+def write_tree(folder, entries):
+    for name, content in entries.items():
+        path = folder / name
+        if content is None:
+            path.mkdir(parents=True, exist_ok=True)
+        else:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(content)
+
+
+def seven_zip_entries(archive, password):
+    """{path: method} as 7-Zip lists the archive."""
+    listing = run("7z", "l", "-slt", "-p" + password, archive).stdout.decode()
+    entries, path = {}, None
+    for line in listing.splitlines():
+        if line.startswith("Path = ") and path is not None:
+            path = line[len("Path = "):]
+        elif line.startswith("----------"):
+            path = ""
+        elif line.startswith("Method = ") and path:
+            entries[path] = line[len("Method = "):]
+    return entries
+
+
+class ToolTestCase(unittest.TestCase):
+    SECRETS = [PACKAGE_PASSWORD, shifted(PACKAGE_PASSWORD), CONTAINER_PASSWORD, OTHER_PASSWORD]
+
+    def tool(self, *arguments, env=None):
+        """Runs NorvikPack; whatever it prints never holds a password."""
+        command = ([ROOT / "scripts" / "wine-run"] if UNDER_WINE else []) + [TOOL]
+        result = subprocess.run([str(c) for c in command] + [tool_argument(a) for a in arguments],
+                                capture_output=True, encoding="utf-8", errors="replace", timeout=300,
+                                env=env)
+        output = result.stdout + result.stderr
+        for secret in self.SECRETS:
+            self.assertNotIn(secret, output, f"NorvikPack printed a password: {arguments}")
+        return result
+
+    def problems(self, result):
+        return [line for line in result.stderr.splitlines() if line.startswith("NorvikPack: ")]
+
+    def make_product(self, folder):
+        """setup.dat and one package per PACKAGES row, made by the tool."""
+        folder.mkdir(parents=True)
+        (folder / "setup.xml").write_bytes(description_xml())
+        result = self.tool("pack-setup", folder / "setup.xml", folder / "setup.dat")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for _, package, entries in PACKAGES:
+            source = folder / "sources" / package
+            write_tree(source, entries)
+            result = self.tool("pack-package", source, folder / package, "--password-from", folder / "setup.dat")
+            self.assertEqual(result.returncode, 0, result.stderr)
+        shutil.rmtree(folder / "sources")
+        (folder / "setup.xml").unlink()
+
+
+class PackedProductTest(ToolTestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = pathlib.Path(tempfile.mkdtemp(prefix="norvik-pack-"))
+        cls.product = cls.work / "product"
+        cls().make_product(cls.product)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work)
+
+    def test_check_passes_beside_setup_dat_and_with_a_folder_source(self):
+        for source in ([], ["--source", self.product]):
+            with self.subTest(source=source):
+                result = self.tool("check", self.product / "setup.dat", *source)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                self.assertEqual(self.problems(result), [])
+                self.assertIn("Password         (set, not shown)", result.stdout)
+                self.assertIn("Version          3.1.0.0042", result.stdout)
+                self.assertRegex(result.stdout, r"Zemmet\.zip +tiFennaUpdate \(1\) +Zemmet +- +no")
+                self.assertRegex(result.stdout, r"LangEN\.zip +tiPradel \(2\) +\(target folder\) +pack EN +no")
+                self.assertIn("OK  Základ.zip: 3 files, 4 folders", result.stdout)
+                self.assertIn("check: all 5 packages are there and open with the package password", result.stdout)
+
+    def test_seven_zip_reads_a_package_with_the_password(self):
+        package = self.product / "Základ.zip"
+        tested = subprocess.run(["7z", "t", "-p" + PACKAGE_PASSWORD, str(package)], capture_output=True, text=True)
+        self.assertEqual(tested.returncode, 0, tested.stdout + tested.stderr)
+        self.assertIn("Everything is Ok", tested.stdout)
+        entries = seven_zip_entries(package, PACKAGE_PASSWORD)
+        expected = {name.rstrip("/") for name in PACKAGES[0][2]}
+        self.assertEqual(set(entries), expected)
+        files = {name for name, content in PACKAGES[0][2].items() if content is not None}
+        for name in files:
+            self.assertEqual(entries[name], "AES-256 Deflate:Maximum", name)
+        wrong = subprocess.run(["7z", "t", "-p" + OTHER_PASSWORD, str(package)], capture_output=True, text=True)
+        self.assertNotEqual(wrong.returncode, 0)
+
+    def test_setup_dat_holds_the_description_unchanged_under_the_container_password(self):
+        entries = seven_zip_entries(self.product / "setup.dat", CONTAINER_PASSWORD)
+        self.assertEqual(entries, {"setup.dat": "AES-256 Deflate:Maximum"})
+        extracted = run("7z", "e", "-so", "-p" + CONTAINER_PASSWORD, self.product / "setup.dat").stdout
+        self.assertEqual(extracted, description_xml())
+
+    def test_check_reports_each_broken_package_once(self):
+        broken = self.work / "broken"
+        shutil.copytree(self.product, broken)
+        (broken / "LangEN.zip").unlink()
+        (broken / "Zemmet.zip").unlink()
+        source = self.work / "zemmet-other-password"
+        write_tree(source, PACKAGES[1][2])
+        run("7z", "a", "-tzip", "-p" + OTHER_PASSWORD, "-mem=AES256", broken / "Zemmet.zip", ".", cwd=source)
+        base = (broken / "Základ.zip").read_bytes()
+        (broken / "Základ.zip").write_bytes(base[:len(base) // 2])
+        data = bytearray((broken / "Data.zip").read_bytes())
+        data[len(data) // 2] ^= 0x01
+        (broken / "Data.zip").write_bytes(bytes(data))
+
+        result = self.tool("check", broken / "setup.dat", "--source", broken)
+        self.assertEqual(result.returncode, 1)
+        problems = self.problems(result)
+        expected = [
+            ("Základ.zip", ": damaged archive: "),
+            ("Zemmet.zip", ": wrong password: "),
+            ("LangEN.zip", ": not in "),
+            ("Data.zip", ": damaged archive: "),
+        ]
+        self.assertEqual(len(problems), len(expected) + 1, result.stderr)
+        for line, (package, cause) in zip(problems, expected):
+            self.assertIn(package + cause, line)
+        self.assertTrue(problems[0].startswith("NorvikPack: package Základ.zip"))
+        self.assertTrue(problems[2].startswith("NorvikPack: missing package LangEN.zip"))
+        self.assertEqual(problems[-1], "NorvikPack: check: 4 of 5 packages have problems")
+        self.assertIn("OK  Help.zip", result.stdout)
+
+    def test_check_fetches_packages_from_a_web_source(self):
+        # The installer's web-address test takes letters of the English alphabet only.
+        web = self.work / "web"
+        web.mkdir()
+        ascii_packages = [row for row in PACKAGES if row[1].isascii()]
+        zip_files = "".join(f"<ZipFile><FileName>{name}</FileName></ZipFile>" for name, _, _ in ascii_packages)
+        (web / "setup.xml").write_bytes(description_xml(zip_files=f"<ZipFiles>{zip_files}</ZipFiles>"))
+        self.assertEqual(self.tool("pack-setup", web / "setup.xml", web / "setup.dat").returncode, 0)
+        with WebSource(self.work) as proxy:
+            env = {name: value for name, value in os.environ.items() if name.lower() != "no_proxy"}
+            env.update(http_proxy=proxy, HTTP_PROXY=proxy)
+            cases = [
+                ("product", web / "setup.dat", 0, []),
+                ("elsewhere", web / "setup.dat", 1,
+                 [f"package {package}: cannot download http://{WEB_HOST}/elsewhere/{package}: HTTP/1.0 404"
+                  for _, package, _ in ascii_packages]),
+                ("product", self.product / "setup.dat", 1,
+                 [f"package Základ.zip: cannot download http://{WEB_HOST}/product/Základ.zip: "
+                  "the installer does not take it for a web address"]),
+            ]
+            for folder, setup_dat, returncode, problems in cases:
+                with self.subTest(folder=folder, setup_dat=setup_dat.parent.name):
+                    result = self.tool("check", setup_dat, "--source", f"http://{WEB_HOST}/{folder}", env=env)
+                    self.assertEqual(result.returncode, returncode, result.stdout + result.stderr)
+                    reported = self.problems(result)[:-1]
+                    self.assertEqual(len(reported), len(problems), result.stderr)
+                    for line, problem in zip(reported, problems):
+                        self.assertIn(problem, line)
+                    if not problems:
+                        self.assertIn("check: all 4 packages are there", result.stdout)
+
+
+class WebSource:
+    """A web server on loopback that answers as a forward proxy for WEB_HOST
+    only, serving the files below its folder."""
+
+    def __init__(self, folder):
+        self.folder = folder
+
+    def __enter__(self):
+        folder = self.folder
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+            def do_HEAD(self):
+                self.answer(with_body=False)
+
+            def do_GET(self):
+                self.answer(with_body=True)
+
+            def answer(self, with_body):
+                target = urlsplit(self.path)
+                path = folder / unquote(target.path).lstrip("/")
+                if target.netloc != WEB_HOST or not path.is_file():
+                    self.send_error(404)
+                    return
+                body = path.read_bytes()
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                if with_body:
+                    self.wfile.write(body)
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        return f"http://127.0.0.1:{self.server.server_address[1]}"
+
+    def __exit__(self, *exception):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class RefusalTest(ToolTestCase):
+    def setUp(self):
+        self.work = pathlib.Path(tempfile.mkdtemp(prefix="norvik-pack-"))
+
+    def tearDown(self):
+        shutil.rmtree(self.work)
+
+    def container(self, name, xml, password):
+        folder = self.work / (name + ".content")
+        folder.mkdir()
+        (folder / "setup.dat").write_bytes(xml)
+        run("7z", "a", "-tzip", "-p" + password, "-mem=AES256", self.work / name, "setup.dat", cwd=folder)
+        return self.work / name
+
+    def test_check_refuses_a_description_the_installer_cannot_read(self):
+        cases = [
+            ("missing file", self.work / "none.dat", ": no such file"),
+            ("another container password", self.container("other.dat", description_xml(), OTHER_PASSWORD),
+             ": unreadable description: "),
+            ("no ZipFiles", self.container("nozipfiles.dat", description_xml(zip_files=""), CONTAINER_PASSWORD),
+             ": unreadable description: element ZipFiles not found"),
+        ]
+        for case, setup_dat, cause in cases:
+            with self.subTest(case):
+                result = self.tool("check", setup_dat)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(len(self.problems(result)), 1, result.stderr)
+                self.assertIn(cause, result.stderr)
+
+    def test_pack_setup_refuses_what_the_installer_cannot_read(self):
+        cases = {
+            "no ZipFiles": description_xml(zip_files=""),
+            "TypInstalace x": description_xml(zip_files="<ZipFiles><ZipFile><FileName>A</FileName>"
+                                                        "<TypInstalace>x</TypInstalace></ZipFile></ZipFiles>"),
+            "not XML": b"<Setup><Main>",
+        }
+        for case, xml in cases.items():
+            with self.subTest(case):
+                (self.work / "setup.xml").write_bytes(xml)
+                result = self.tool("pack-setup", self.work / "setup.xml", self.work / "setup.dat")
+                self.assertEqual(result.returncode, 1)
+                self.assertIn("the installer cannot read this description", result.stderr)
+                self.assertFalse((self.work / "setup.dat").exists())
+
+    def test_pack_package_refuses_an_empty_folder_and_a_missing_description(self):
+        (self.work / "setup.xml").write_bytes(description_xml())
+        self.assertEqual(self.tool("pack-setup", self.work / "setup.xml", self.work / "setup.dat").returncode, 0)
+        (self.work / "empty" / "folder").mkdir(parents=True)
+        write_tree(self.work / "full", {"a.txt": b"a"})
+        cases = [
+            ("empty folder", self.work / "empty", self.work / "setup.dat", ": no files to pack"),
+            ("missing description", self.work / "full", self.work / "none.dat", ": no such file"),
+        ]
+        for case, folder, setup_dat, cause in cases:
+            with self.subTest(case):
+                result = self.tool("pack-package", folder, self.work / "out.zip", "--password-from", setup_dat)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(cause, result.stderr)
+                self.assertFalse((self.work / "out.zip").exists())
+
+    def test_usage(self):
+        result = self.tool("--help")
+        self.assertEqual(result.returncode, 0)
+        for text in ("pack-setup DESCRIPTION.xml SETUP.dat", "pack-package FOLDER PACKAGE.zip --password-from",
+                     "check SETUP.dat [--source FOLDER_OR_URL]", "UTF-8"):
+            self.assertIn(text, result.stdout)
+        for arguments in ([], ["unpack"], ["check"], ["pack-package", "a", "b.zip"], ["check", "s.dat", "--src", "x"]):
+            with self.subTest(arguments=arguments):
+                result = self.tool(*arguments)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(len(self.problems(result)), 1, result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
