@@ -2,8 +2,8 @@
 // progress bar), and prints the time it took and the process's peak resident
 // memory; the file is deleted afterwards.
 //   download_bench ADDRESS FOLDER
+#include "app/UnicodeConvert.h"
 #include "setupdat/Download.h"
-#include "setupdat/UnicodeConvert.h"
 
 #include <sys/resource.h>
 

@@ -1,5 +1,6 @@
 #include "app/TextConvert.h"
 
+#include "app/UnicodeConvert.h"
 #include "app/Win32Error.h"
 
 #include <windows.h>
@@ -24,13 +25,11 @@ std::wstring Widen(UINT codePage, const std::string& bytes)
 }
 }
 
-std::string ToUtf8(const std::wstring& text) { return Narrow(CP_UTF8, text); }
-std::wstring FromUtf8(const std::string& bytes) { return Widen(CP_UTF8, bytes); }
 std::string ToAnsi(const std::wstring& text) { return Narrow(CP_ACP, text); }
 std::wstring FromAnsi(const std::string& bytes) { return Widen(CP_ACP, bytes); }
 
 std::wstring ExceptionMessage(const std::exception& error)
 {
     if (auto win32 = dynamic_cast<const Win32Error*>(&error)) return win32->Message();
-    return FromUtf8(error.what());
+    return WideFromUtf8(error.what());
 }

@@ -1,9 +1,8 @@
 #pragma once
 #include <string>
 
-// The edges where UTF-16 text meets bytes: each conversion lives here once.
-std::string ToUtf8(const std::wstring& text);
-std::wstring FromUtf8(const std::string& bytes);
+// The edges where UTF-16 text meets the system's 8-bit bytes; UTF-8 is in
+// app/UnicodeConvert.h.
 #ifdef _WIN32
 // The system's default 8-bit code page (1250 under Czech settings).
 std::string ToAnsi(const std::wstring& text);

@@ -1,6 +1,6 @@
 #include "app/Win32Error.h"
 
-#include "app/TextConvert.h"
+#include "app/UnicodeConvert.h"
 
 #include <windows.h>
 
@@ -18,7 +18,7 @@ std::wstring SystemErrorText(unsigned long code)
 }
 
 Win32Error::Win32Error(const std::wstring& what, unsigned long code)
-    : std::runtime_error(ToUtf8(what + L": " + SystemErrorText(code))),
+    : std::runtime_error(Utf8FromWide(what + L": " + SystemErrorText(code))),
       code_(code),
       message_(what + L": " + SystemErrorText(code))
 {

@@ -1,10 +1,10 @@
 #include "setupdat/Download.h"
 
 #include "app/ProcessState.h"
+#include "app/UnicodeConvert.h"
 #include "app/text/Messages.h"
 #include "setupdat/LocalFile.h"
 #include "setupdat/UrlRules.h"
-#include "setupdat/UnicodeConvert.h"
 
 #include <curl/curl.h>
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #ifndef _WIN32
-#include "setupdat/UnicodeConvert.h"
+#include "app/UnicodeConvert.h"
 #endif
 
 namespace {

@@ -1,10 +1,10 @@
 #include "setupdat/SetupDat.h"
 
 #include "app/BuildSettings.h"
+#include "app/UnicodeConvert.h"
 #include "app/text/Messages.h"
 #include "setupdat/ContainerReader.h"
 #include "setupdat/LocalFile.h"
-#include "setupdat/UnicodeConvert.h"
 #include "setupdat/ValueRules.h"
 #include "setupdat/XmlDocument.h"
 

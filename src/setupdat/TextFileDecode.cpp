@@ -1,7 +1,7 @@
 #include "setupdat/TextFileDecode.h"
 
+#include "app/UnicodeConvert.h"
 #include "setupdat/CodePages.h"
-#include "setupdat/UnicodeConvert.h"
 
 namespace {
 std::wstring FromUtf16(std::string_view bytes, bool bigEndian)

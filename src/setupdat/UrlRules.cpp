@@ -1,6 +1,6 @@
 #include "setupdat/UrlRules.h"
 
-#include "setupdat/UnicodeConvert.h"
+#include "app/UnicodeConvert.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

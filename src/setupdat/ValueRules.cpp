@@ -1,6 +1,6 @@
 #include "setupdat/ValueRules.h"
 
-#include "setupdat/UnicodeConvert.h"
+#include "app/UnicodeConvert.h"
 
 #include <limits>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "setupdat/XmlDocument.h"
 
+#include "app/UnicodeConvert.h"
 #include "setupdat/CodePages.h"
-#include "setupdat/UnicodeConvert.h"
 
 #include <expat.h>
 

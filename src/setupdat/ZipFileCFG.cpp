@@ -17,3 +17,11 @@ bool IsPackageSelected(const TZipFileCFG& package, TTypeInstallSet setOfInstallT
         return false;
     return true;
 }
+
+std::wstring PackageArchiveName(const TZipFileCFG& package)
+{
+    const std::wstring& name = package.FileName;
+    const std::size_t last = name.find_last_of(L".\\/:");
+    if (last != std::wstring::npos && name[last] == L'.') return name;
+    return name + L".zip";
+}

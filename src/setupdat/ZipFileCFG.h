@@ -22,3 +22,8 @@ public:
 // compared exactly, letter case included.
 bool IsPackageSelected(const TZipFileCFG& package, TTypeInstallSet setOfInstallTypeFiles,
                        TTypeInstall installType, const std::vector<std::wstring>& languageCodes);
+
+// The file the package is fetched and unpacked from: its FileName, with ".zip"
+// appended when the name has no extension (no dot after the last folder or
+// drive delimiter).
+std::wstring PackageArchiveName(const TZipFileCFG& package);

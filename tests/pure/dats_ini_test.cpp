@@ -64,6 +64,6 @@ TEST(ReadDatsIni, ReadsTheFileInItsEncoding)
     }
 
     for (const std::string& bytes : {ansi, utf8, utf16})
-        EXPECT_EQ(Names(ReadDatsIni(scratch.Write("dats.ini", bytes))), (Lines{L"Účetnictví | u"}));
+        EXPECT_EQ(Names(ReadDatsIni(WriteScratchFile(scratch, "dats.ini", bytes))), (Lines{L"Účetnictví | u"}));
     EXPECT_TRUE(ReadDatsIni(scratch.Folder() + L"missing.ini").empty());
 }

@@ -20,7 +20,7 @@ protected:
 TEST_F(HttpStahniSoubor, AFileInLocalPathIsUsedWithoutDownloading)
 {
     const std::wstring local = Folder("local");
-    Scratch.Write("local/local-first.zip", "local");
+    WriteScratchFile(Scratch, "local/local-first.zip", "local");
     std::wstring path;
     ASSERT_TRUE(StahniSoubor(L"local-first.zip", path, &Bar, true, false, {local, Url(L"/files"), L""}, Hooks));
     EXPECT_EQ(path, JoinPath(local, L"local-first.zip"));
@@ -30,7 +30,7 @@ TEST_F(HttpStahniSoubor, AFileInLocalPathIsUsedWithoutDownloading)
 
 TEST_F(HttpStahniSoubor, WithoutLocalPathTheProgramsFolderIsLookedAtFirst)
 {
-    Scratch.Write("program/beside.zip", "beside");
+    WriteScratchFile(Scratch, "program/beside.zip", "beside");
     std::wstring path;
     ASSERT_TRUE(StahniSoubor(L"beside.zip", path, nullptr, true, true, {L"", L"", Url(L"/files")}, Hooks));
     EXPECT_EQ(path, Hooks.programFolder() + L"beside.zip");
@@ -60,7 +60,7 @@ TEST_F(HttpStahniSoubor, AFolderSourceWithoutTheFileFailsWithoutAMessage)
     EXPECT_TRUE(Shown.empty());
     EXPECT_FALSE(StopRequested);
 
-    Scratch.Write("source/present.zip", "present");
+    WriteScratchFile(Scratch, "source/present.zip", "present");
     EXPECT_TRUE(StahniSoubor(L"present.zip", path, &Bar, true, false, {L"", source + PathSeparator, L""}, Hooks));
     EXPECT_EQ(path, JoinPath(source, L"present.zip"));
 }

@@ -1,6 +1,6 @@
+#include "app/UnicodeConvert.h"
 #include "setupdat/SetupDat.h"
 #include "setupdat/XmlDocument.h"
-#include "setupdat/UnicodeConvert.h"
 #include "support/DescribeSetupDat.h"
 #include "support/SetupDatFixtures.h"
 
@@ -193,8 +193,8 @@ TEST(ParseXmlDocument, BoundsTheNestingDepth)
 class XmlEntitySafetyTest : public testing::Test {
 protected:
     TScratchFolder scratch;
-    std::string secretUrl = Utf8FromWide(scratch.Write("secret.txt", "SECRET"));
-    std::string dtdUrl = Utf8FromWide(scratch.Write("entities.dtd", "<!ENTITY x \"SECRET\">"));
+    std::string secretUrl = Utf8FromWide(WriteScratchFile(scratch, "secret.txt", "SECRET"));
+    std::string dtdUrl = Utf8FromWide(WriteScratchFile(scratch, "entities.dtd", "<!ENTITY x \"SECRET\">"));
 
     std::string Load(const std::string& xml)
     {

@@ -1,6 +1,6 @@
+#include "app/UnicodeConvert.h"
 #include "app/text/Messages.h"
 #include "setupdat/SetupDat.h"
-#include "setupdat/UnicodeConvert.h"
 #include "support/DescribeSetupDat.h"
 #include "support/SetupDatFixtures.h"
 
@@ -152,8 +152,8 @@ TEST(LoadSetupDat, WithoutHooksAFailureIsOnlyTheResult)
 TEST(LoadSetupDat, WithoutANameReadsSetupDatInTheProgramFolder)
 {
     TScratchFolder scratch;
-    std::wstring file = scratch.Write(FileSystemPath(L"Příliš žluťoučký kůň/setup.dat"),
-                                      SetupDatFixtureBytes("aes128.zip"));
+    std::wstring file = WriteScratchFile(scratch, NativePath(L"Příliš žluťoučký kůň/setup.dat"),
+                                         SetupDatFixtureBytes("aes128.zip"));
     std::wstring folder = file.substr(0, file.size() - std::wstring(L"setup.dat").size());
 
     TSetupDatHooks hooks = FixtureHooks();

@@ -71,3 +71,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, PackageSelectionTest, testing::Values(
     SelectionCase{tiPradel, false, false, L"DE", tiPradelUpdate, true},
     SelectionCase{tiPradelUpdate, true, true, L"SK", tiPradelUpdate, true},
     SelectionCase{tiPradelUpdate, true, true, L"SK", tiPradel, false}));
+
+struct ArchiveNameCase {
+    const wchar_t* fileName;
+    const wchar_t* archiveName;
+};
+
+class PackageArchiveNameTest : public testing::TestWithParam<ArchiveNameCase> {};
+
+TEST_P(PackageArchiveNameTest, AddsZipOnlyWhenTheNameHasNoExtension)
+{
+    TZipFileCFG package;
+    package.FileName = GetParam().fileName;
+    EXPECT_EQ(PackageArchiveName(package), GetParam().archiveName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackageArchiveNameTest, testing::Values(
+    ArchiveNameCase{L"Base", L"Base.zip"},
+    ArchiveNameCase{L"Base.zip", L"Base.zip"},
+    ArchiveNameCase{L"Base.ZIP", L"Base.ZIP"},
+    ArchiveNameCase{L"Data.7z", L"Data.7z"},
+    ArchiveNameCase{L"Base.", L"Base."},
+    ArchiveNameCase{L"Verze 3.1\\Base", L"Verze 3.1\\Base.zip"},
+    ArchiveNameCase{L"Verze 3.1/Base", L"Verze 3.1/Base.zip"},
+    ArchiveNameCase{L"Verze 3.1/Base.zip", L"Verze 3.1/Base.zip"},
+    ArchiveNameCase{L"C:Base", L"C:Base.zip"}));

@@ -3,17 +3,17 @@
 #include "Console.h"
 #include "DescriptionFile.h"
 #include "DescriptionListing.h"
-#include "NativePath.h"
-#include "PackageFileName.h"
 #include "PackageReader.h"
-#include "ScratchFolder.h"
 #include "ToolError.h"
 #include "ToolHooks.h"
 #include "ZipArchive.h"
 
 #include "app/text/Messages.h"
 #include "setupdat/FileSources.h"
+#include "setupdat/NativePath.h"
+#include "setupdat/ScratchFolder.h"
 #include "setupdat/UrlRules.h"
+#include "setupdat/ZipFileCFG.h"
 
 #include <set>
 
@@ -103,7 +103,7 @@ int CheckSetup(const std::wstring& setupDatPath, const std::optional<std::wstrin
     }
     PrintDescription(setupDatPath, description);
 
-    TScratchFolder scratch;
+    TScratchFolder scratch("NorvikPack-");
     TFileSources sources;
     std::wstring programFolder;
     std::string notFound;
@@ -128,7 +128,7 @@ int CheckSetup(const std::wstring& setupDatPath, const std::optional<std::wstrin
     std::set<std::wstring> checked;
     int problems = 0;
     for (const TZipFileCFG& package : description.ZipFiles) {
-        const std::wstring fileName = PackageFileName(package.FileName);
+        const std::wstring fileName = PackageArchiveName(package);
         if (checked.insert(fileName).second && !check.Check(fileName)) ++problems;
     }
 

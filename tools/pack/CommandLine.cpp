@@ -2,7 +2,7 @@
 
 #include "ToolError.h"
 
-#include "setupdat/UnicodeConvert.h"
+#include "app/UnicodeConvert.h"
 
 TCommandArguments SplitArguments(const std::vector<std::wstring>& arguments,
                                  const std::set<std::wstring>& allowedOptions)

@@ -1,6 +1,6 @@
 #include "Console.h"
 
-#include "setupdat/UnicodeConvert.h"
+#include "app/UnicodeConvert.h"
 
 #include <cstdio>
 

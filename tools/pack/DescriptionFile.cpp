@@ -1,11 +1,11 @@
 #include "DescriptionFile.h"
 
-#include "NativePath.h"
 #include "ToolError.h"
 #include "ToolHooks.h"
 
+#include "app/UnicodeConvert.h"
 #include "setupdat/LocalFile.h"
-#include "setupdat/UnicodeConvert.h"
+#include "setupdat/NativePath.h"
 
 TSetupDat LoadDescriptionFile(const std::wstring& setupDatPath)
 {

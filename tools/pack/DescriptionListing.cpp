@@ -1,7 +1,8 @@
 #include "DescriptionListing.h"
 
 #include "Console.h"
-#include "NativePath.h"
+
+#include "setupdat/NativePath.h"
 
 #include <algorithm>
 #include <array>

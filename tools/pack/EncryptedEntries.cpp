@@ -1,6 +1,6 @@
 #include "EncryptedEntries.h"
 
-#include "NativePath.h"
+#include "setupdat/NativePath.h"
 
 #include <cstdlib>
 #include <cstring>

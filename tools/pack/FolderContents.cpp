@@ -1,9 +1,9 @@
 #include "FolderContents.h"
 
-#include "NativePath.h"
 #include "ToolError.h"
 
-#include "setupdat/UnicodeConvert.h"
+#include "app/UnicodeConvert.h"
+#include "setupdat/NativePath.h"
 
 #include <algorithm>
 #include <system_error>

@@ -4,8 +4,9 @@
 #include "DescriptionFile.h"
 #include "EncryptedEntries.h"
 #include "FolderContents.h"
-#include "NativePath.h"
 #include "ToolError.h"
+
+#include "setupdat/NativePath.h"
 
 #include <algorithm>
 

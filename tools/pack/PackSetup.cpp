@@ -3,12 +3,12 @@
 #include "Console.h"
 #include "DescriptionFile.h"
 #include "EncryptedEntries.h"
-#include "NativePath.h"
 #include "ToolError.h"
 
 #include "app/BuildSettings.h"
 #include "setupdat/ContainerReader.h"
 #include "setupdat/LocalFile.h"
+#include "setupdat/NativePath.h"
 #include "setupdat/SetupDat.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ToolHooks.h"
 
-#include "setupdat/UnicodeConvert.h"
+#include "app/UnicodeConvert.h"
 
 #include <cstdlib>
 

@@ -1,17 +1,7 @@
 #include "ZipArchive.h"
 
-#include "NativePath.h"
-
-namespace {
-std::string CodeText(int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
-}
-}
+#include "setupdat/NativePath.h"
+#include "setupdat/ZipEntryReader.h"
 
 TZipArchive::TZipArchive(const std::wstring& path, TMode mode) : FPath(path)
 {
@@ -20,7 +10,7 @@ TZipArchive::TZipArchive(const std::wstring& path, TMode mode) : FPath(path)
     FArchive.reset(zip_open(Utf8Path(path).c_str(), flags, &code));
     if (!FArchive) {
         const char* action = mode == TMode::Read ? "cannot open it as a ZIP archive" : "cannot create the archive";
-        throw TZipError(Utf8Path(path) + ": " + action + ": " + CodeText(code), code);
+        throw TZipError(Utf8Path(path) + ": " + action + ": " + ZipErrorText(code), code);
     }
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 #include "ToolError.h"
 
-#include <zip.h>
+#include "setupdat/ZipHandles.h"
 
-#include <memory>
 #include <string>
 
 // A libzip failure, with libzip's code for callers that tell causes apart.
@@ -32,20 +31,6 @@ public:
     [[noreturn]] void ThrowError(const std::string& action, zip_error_t* error) const;
 
 private:
-    struct TDiscard {
-        void operator()(zip_t* archive) const { zip_discard(archive); }
-    };
-
     std::wstring FPath;
-    std::unique_ptr<zip_t, TDiscard> FArchive;
+    TZipHandle FArchive;
 };
-
-struct TZipSourceFree {
-    void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-using TZipSource = std::unique_ptr<zip_source_t, TZipSourceFree>;
-
-struct TZipFileClose {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-using TZipFile = std::unique_ptr<zip_file_t, TZipFileClose>;

@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "app/TextConvert.h"
+#include "app/UnicodeConvert.h"
 
 #include <cstdint>
 
@@ -27,7 +27,7 @@ CommandLine::CommandLine(const std::string& line)
 {
     std::vector<std::string> fields = SplitFields(line);
     name_ = fields.front();
-    for (size_t i = 1; i < fields.size(); ++i) arguments_.push_back(FromUtf8(fields[i]));
+    for (size_t i = 1; i < fields.size(); ++i) arguments_.push_back(WideFromUtf8(fields[i]));
 }
 
 const std::wstring& CommandLine::Text(size_t index) const { return arguments_.at(index); }
@@ -36,20 +36,20 @@ unsigned long long CommandLine::Number(size_t index) const
 {
     const std::wstring& text = Text(index);
     if (text.empty() || text.find_first_not_of(L"0123456789") != std::wstring::npos || text.size() > 19)
-        throw CommandError("not a number: \"" + ToUtf8(text) + "\"");
+        throw CommandError("not a number: \"" + Utf8FromWide(text) + "\"");
     return std::stoull(text);
 }
 
 HWND CommandLine::Handle(size_t index) const
 {
     unsigned long long number = Number(index);
-    if (number > UINTPTR_MAX) throw CommandError("not a window handle: " + ToUtf8(Text(index)));
+    if (number > UINTPTR_MAX) throw CommandError("not a window handle: " + Utf8FromWide(Text(index)));
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(number));
 }
 
 HWND CommandLine::Window(size_t index) const
 {
     HWND window = Handle(index);
-    if (!IsWindow(window)) throw CommandError("no window " + ToUtf8(Text(index)));
+    if (!IsWindow(window)) throw CommandError("no window " + Utf8FromWide(Text(index)));
     return window;
 }

@@ -1,13 +1,13 @@
 #include "Json.h"
 
-#include "app/TextConvert.h"
+#include "app/UnicodeConvert.h"
 
 #include <cstdio>
 
 std::string JsonString(const std::wstring& text)
 {
     std::string out = "\"";
-    for (char c : ToUtf8(text)) {
+    for (char c : Utf8FromWide(text)) {
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;

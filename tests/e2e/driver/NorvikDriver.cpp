@@ -9,6 +9,7 @@
 #include "UserActions.h"
 #include "WindowInfo.h"
 #include "app/TextConvert.h"
+#include "app/UnicodeConvert.h"
 
 #include <windows.h>
 
@@ -29,7 +30,7 @@ std::string OkWindows(const std::vector<HWND>& windows)
 
 std::string Error(const std::string& message)
 {
-    return "{\"ok\":false,\"error\":" + JsonString(FromUtf8(message)) + "}";
+    return "{\"ok\":false,\"error\":" + JsonString(WideFromUtf8(message)) + "}";
 }
 
 std::string TimedOut(const std::string& what) { return Error("timed out waiting for " + what); }
@@ -103,7 +104,7 @@ std::string Execute(const CommandLine& line)
         try {
             return command.run(line);
         } catch (const std::exception& error) {
-            return Error(ToUtf8(ExceptionMessage(error)));
+            return Error(Utf8FromWide(ExceptionMessage(error)));
         }
     }
     return Error("unknown command \"" + line.Name() + "\"");

@@ -3,7 +3,7 @@
 #include "CommandLine.h"
 #include "Json.h"
 #include "WindowInfo.h"
-#include "app/TextConvert.h"
+#include "app/UnicodeConvert.h"
 
 #include <commctrl.h>
 
@@ -53,7 +53,7 @@ UINT VirtualKey(const std::wstring& key)
         int code = std::stoi(key);
         if (code > 0 && code < 256) return UINT(code);
     }
-    throw CommandError("unknown key \"" + ToUtf8(key) + "\"");
+    throw CommandError("unknown key \"" + Utf8FromWide(key) + "\"");
 }
 }
 

@@ -1,8 +1,8 @@
 #include "support/DownloadServers.h"
 
 #include "app/ProcessState.h"
+#include "app/UnicodeConvert.h"
 #include "setupdat/LocalFile.h"
-#include "setupdat/UnicodeConvert.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,29 +1,18 @@
 #include "support/SetupDatFixtures.h"
 
+#include "app/UnicodeConvert.h"
 #include "setupdat/LocalFile.h"
-#include "setupdat/UnicodeConvert.h"
 
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 
 namespace {
-std::filesystem::path MakeUniqueFolder()
-{
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        auto folder = std::filesystem::temp_directory_path() / ("norvik-setupdat-" + std::to_string(random()));
-        if (std::filesystem::create_directory(folder)) return folder;
-    }
-    throw std::runtime_error("cannot create a scratch folder");
-}
-
 std::wstring FixtureFolder()
 {
     if (const char* prepared = std::getenv("NORVIK_SETUPDAT_FIXTURES")) return WideFromUtf8(prepared);
 #ifdef NORVIK_SETUPDAT_FIXTURE_SCRIPT
-    static TScratchFolder made;
+    static TScratchFolder made("norvik-setupdat-");
     static const bool ran = [] {
         std::string command = std::string("'") + NORVIK_PYTHON3 + "' '" + NORVIK_SETUPDAT_FIXTURE_SCRIPT + "' '" +
                               made.Path().string() + "'";
@@ -50,41 +39,10 @@ std::string SetupDatFixtureBytes(const std::string& name)
     return *bytes;
 }
 
-std::wstring WidePath(const std::filesystem::path& path)
+std::wstring WriteScratchFile(const TScratchFolder& folder, const std::filesystem::path& relative,
+                              const std::string& bytes)
 {
-#ifdef _WIN32
-    return path.wstring();
-#else
-    return WideFromUtf8(path.string());
-#endif
-}
-
-std::filesystem::path FileSystemPath(const std::wstring& fileName)
-{
-#ifdef _WIN32
-    return std::filesystem::path(fileName);
-#else
-    std::string utf8 = Utf8FromWide(fileName);
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-#endif
-}
-
-TScratchFolder::TScratchFolder() : FPath(MakeUniqueFolder()) {}
-
-TScratchFolder::~TScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(FPath, ignored);
-}
-
-std::wstring TScratchFolder::Folder() const
-{
-    return WidePath(FPath / "");
-}
-
-std::wstring TScratchFolder::Write(const std::filesystem::path& relative, const std::string& bytes) const
-{
-    std::filesystem::path file = FPath / relative;
+    std::filesystem::path file = folder.Path() / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     return WidePath(file);

@@ -1,4 +1,4 @@
-#include "setupdat/UnicodeConvert.h"
+#include "app/UnicodeConvert.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "NativePath.h"
+#include "setupdat/NativePath.h"
 
+#include "app/UnicodeConvert.h"
 #include "setupdat/LocalFile.h"
-#include "setupdat/UnicodeConvert.h"
 
 #ifdef _WIN32
 
