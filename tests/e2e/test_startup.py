@@ -1,6 +1,9 @@
 """The installer's start: one instance at a time, the description beside the program or the
 catalogue, the Windows version warning, the check of argument 1, the saved log."""
 
+import socket
+import threading
+import time
 import unittest
 
 from harness import E2ETestCase, description_xml, installer_beside_description, newest_log_text
@@ -15,6 +18,32 @@ SEPARATOR = "-" * 68
 def entries(log_text):
     """The entry lines of a log, without the separators."""
     return [line for line in log_text.split("\r\n") if line and line != SEPARATOR]
+
+
+class SlowRefusingProxy:
+    """A proxy on loopback that answers every request, after a while, with 403: the
+    catalogue download fails, slowly enough for its please-wait window to be seen."""
+
+    def __init__(self, delay):
+        self.delay = delay
+        self.requests = []
+        self.listener = socket.create_server(("127.0.0.1", 0))
+        self.address = f"http://127.0.0.1:{self.listener.getsockname()[1]}"
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def serve(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            with connection:
+                self.requests.append(connection.recv(4096).split(b"\r\n")[0].decode("latin-1"))
+                time.sleep(self.delay)
+                connection.sendall(b"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+
+    def close(self):
+        self.listener.close()
 
 
 class StartupTest(E2ETestCase):
@@ -52,6 +81,19 @@ class StartupTest(E2ETestCase):
         self.assertIn("!!! Chyba při stahování Microsoft SQL serveru: ", log[-3])
         self.assertTrue(log[-2].endswith(f"!!! {SETUP_DAT_NOT_FOUND} !!!"), log)
         self.assert_ends_ok(log)
+
+    def test_the_catalogue_is_asked_for_while_the_please_wait_window_shows(self):
+        proxy = SlowRefusingProxy(delay=3)
+        self.addCleanup(proxy.close)
+        installer = self.start_installer(exe=installer_beside_description(self), proxy=proxy.address)
+        wait = self.driver.wait_window(cls="TFMessage", title="Instalace", timeout=30)
+        self.assertEqual(wait.control("lbZprava").text, "Probíhá inicializace...")
+        self.assertFalse(wait.control("Panel1").visible)
+        self.answer_error(SETUP_DAT_NOT_FOUND)
+        self.assertEqual(installer.wait(), 0)
+        # HTTPS through a proxy: the maker's server is asked for with CONNECT, once, and nothing follows.
+        self.assertEqual(len(proxy.requests), 1, proxy.requests)
+        self.assertRegex(proxy.requests[0], r"^CONNECT [^ ]+:443 ")
 
     def test_a_description_for_a_newer_windows_warns_and_the_wizard_still_opens(self):
         for major, warned in (("11", True), ("-1", False), ("6", False)):
