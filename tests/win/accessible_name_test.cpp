@@ -1,0 +1,44 @@
+#include "support/ModalProbe.h"
+#include "ui/Application.h"
+#include "ui/MessageDlg.h"
+
+#include <gtest/gtest.h>
+#include <oleacc.h>
+
+#include <string>
+
+namespace {
+// What a screen reader hears for a window: its accessible object's name.
+std::wstring AccessibleName(HWND window)
+{
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible,
+                                          reinterpret_cast<void**>(&accessible))))
+        return L"(no accessible object)";
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::wstring result = SUCCEEDED(accessible->get_accName(self, &name)) && name ? name : L"";
+    SysFreeString(name);
+    accessible->Release();
+    return result;
+}
+}
+
+TEST(AccessibleNames, ButtonsAndTextsOfTheMessageBoxAreAnnouncedByTheirCaptions)
+{
+    CoInitialize(nullptr);
+    Application().Initialize();
+    std::wstring yes, no, text;
+    WhileModal([&](TFMessage& box) {
+        yes = AccessibleName(box.OKBtn->Handle());
+        no = AccessibleName(box.CancelBtn->Handle());
+        text = AccessibleName(box.lbZprava->Handle());
+        PostMessageW(box.OKBtn->Handle(), BM_CLICK, 0, 0);
+    }, [] { ShowQuestion(L"Pokračovat"); });
+    CoUninitialize();
+    EXPECT_EQ(yes, L"Ano");
+    EXPECT_EQ(no, L"Ne");
+    EXPECT_EQ(text, L"Pokračovat ? ");
+}
