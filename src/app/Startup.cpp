@@ -25,13 +25,7 @@ constexpr wchar_t kCatalogPath[] = L"/norvik/kt/NorvikInstall/DAT/dats.ini";
 
 void LogCaughtError()
 {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        LogAddError(ExceptionMessage(e));
-    } catch (...) {
-        LogAddError(L"Unknown error");
-    }
+    LogAddError(ExceptionMessage(std::current_exception()));
 }
 
 void SaveLog()

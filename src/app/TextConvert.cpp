@@ -33,3 +33,14 @@ std::wstring ExceptionMessage(const std::exception& error)
     if (auto win32 = dynamic_cast<const Win32Error*>(&error)) return win32->Message();
     return WideFromUtf8(error.what());
 }
+
+std::wstring ExceptionMessage(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return ExceptionMessage(e);
+    } catch (...) {
+        return L"Unknown error";
+    }
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <string>
 
 // The edges where UTF-16 text meets the system's 8-bit bytes; UTF-8 is in
@@ -11,3 +12,5 @@ std::wstring FromAnsi(const std::string& bytes);
 
 // The message of any exception, as text for the user and the log.
 std::wstring ExceptionMessage(const std::exception& error);
+// The same for any error, also one that is not a std::exception.
+std::wstring ExceptionMessage(const std::exception_ptr& error);

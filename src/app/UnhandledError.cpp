@@ -4,24 +4,11 @@
 #include "log/InstallLog.h"
 #include "ui/Application.h"
 
-namespace {
-std::wstring MessageOf(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return ExceptionMessage(e);
-    } catch (...) {
-        return L"Unknown error";
-    }
-}
-}
-
 void HandleUnhandledError(const std::exception_ptr& error)
 {
     try {
         if (InstallLog) {
-            InstallLog->Add(MessageOf(error));
+            InstallLog->Add(ExceptionMessage(error));
             InstallLog->SaveError();
         }
     } catch (...) {

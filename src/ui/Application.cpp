@@ -63,17 +63,17 @@ void TApplication::Terminate()
 
 void TApplication::HandleException(const std::exception_ptr& error)
 {
-    try {
-        if (exceptionHandler_) {
+    // Called from window procedures: nothing may leave here, not even a failing handler.
+    std::exception_ptr unhandled = error;
+    if (exceptionHandler_) {
+        try {
             exceptionHandler_(error);
             return;
+        } catch (...) {
+            unhandled = std::current_exception();
         }
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        MessageBoxW(nullptr, ExceptionMessage(e).c_str(), L"NorvikInstall", MB_OK | MB_ICONERROR);
-    } catch (...) {
-        MessageBoxW(nullptr, L"Unknown error", L"NorvikInstall", MB_OK | MB_ICONERROR);
     }
+    MessageBoxW(nullptr, ExceptionMessage(unhandled).c_str(), L"NorvikInstall", MB_OK | MB_ICONERROR);
 }
 
 void TApplication::SetIcon(HICON icon) { icon_ = icon; }

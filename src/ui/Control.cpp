@@ -169,11 +169,9 @@ TWinControl::TWinControl(TWinControl* parent, std::wstring name) : TControl(pare
 
 TWinControl::~TWinControl()
 {
-    DestroyChildren();
+    children_.clear();
     DeleteObject(brush_);
 }
-
-void TWinControl::DestroyChildren() { children_.clear(); }
 
 void TWinControl::CreateKitWindow(const std::wstring& className, DWORD style, DWORD exStyle, HWND parentOrOwner)
 {

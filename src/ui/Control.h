@@ -109,7 +109,6 @@ protected:
     ~TWinControl() override;
     // Registers (once) and creates a window of the kit's own class `className`.
     void CreateKitWindow(const std::wstring& className, DWORD style, DWORD exStyle, HWND parentOrOwner);
-    void DestroyChildren();
 
 private:
     static LRESULT CALLBACK KitWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

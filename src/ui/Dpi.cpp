@@ -31,6 +31,8 @@ UINT DpiOfWindow(HWND window)
 
 int Scale(int designPixels, UINT dpi) { return ScaleDesign(designPixels, int(dpi)); }
 
+int Unscale(int devicePixels, UINT dpi) { return MulDiv(devicePixels, 96, int(dpi)); }
+
 SIZE OuterSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, UINT dpi)
 {
     static auto adjustForDpi =

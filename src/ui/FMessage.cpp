@@ -73,7 +73,7 @@ void TFMessage::ArrangeButtons()
 {
     RECT bar;
     GetClientRect(Panel1->Handle(), &bar);
-    const int barWidth = MulDiv(bar.right, 96, int(Dpi()));
+    const int barWidth = Unscale(bar.right, Dpi());
     ButtonLefts lefts = LayoutMessageButtons(barWidth, ButtonWidth, CancelBtn->Visible(), btnAll->Visible());
     OKBtn->SetBounds(lefts.ok, ButtonTop, ButtonWidth, ButtonHeight);
     CancelBtn->SetBounds(lefts.cancel, ButtonTop, ButtonWidth, ButtonHeight);

@@ -32,7 +32,7 @@ std::vector<HWND> DisableThreadWindows(HWND except)
 }
 }
 
-TForm::TForm(const std::wstring& className, TBorderStyle border) : TWinControl(nullptr, className), border_(border)
+TForm::TForm(const std::wstring& className, TBorderStyle border) : TWinControl(nullptr, className)
 {
     SetColor(ToColorRef(CurrentStyle().window));
     CreateKitWindow(className, StyleFor(border), 0, nullptr);
@@ -53,7 +53,6 @@ DWORD TForm::StyleFor(TBorderStyle border) const
 
 void TForm::SetBorderStyle(TBorderStyle style)
 {
-    border_ = style;
     SetWindowLongPtrW(Handle(), GWL_STYLE, (GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_VISIBLE) | StyleFor(style));
     LONG_PTR ex = GetWindowLongPtrW(Handle(), GWL_EXSTYLE);
     ex = style == TBorderStyle::Dialog ? (ex | WS_EX_DLGMODALFRAME) : (ex & ~WS_EX_DLGMODALFRAME);
@@ -74,8 +73,6 @@ void TForm::ApplyWindowIcon()
         SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
 }
-
-void TForm::SetCaption(const std::wstring& caption) { TControl::SetCaption(caption); }
 
 void TForm::SetOuterSize(int width, int height)
 {

@@ -15,7 +15,6 @@ public:
     void Hide();
     // Asks the form to close, as its close box does.
     void Close();
-    bool IsModal() const { return modal_; }
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result) { modalResult_ = result; }
 
@@ -27,7 +26,6 @@ public:
     void CenterOnScreen();
     void SetBorderStyle(TBorderStyle style);
     void SetMinimizeBox(bool enabled);
-    void SetCaption(const std::wstring& caption) override;
 
     // Gives a form the first look at a key press; true when handled.
     virtual bool PreviewKey(const MSG& /*message*/) { return false; }
@@ -47,7 +45,6 @@ private:
     DWORD StyleFor(TBorderStyle border) const;
     void ApplyWindowIcon();
 
-    TBorderStyle border_;
     bool modal_ = false;
     int modalResult_ = 0;
     HWND lastFocus_ = nullptr;

@@ -50,22 +50,22 @@ void SizeToTexts(TFMessage& box, const std::wstring& text, const std::wstring& h
 {
     using namespace MessageBoxDesign;
     const UINT dpi = box.Dpi();
-    HFONT textFont = box.lbZprava->Font().Handle(dpi);
-    HFONT headingFont = box.lblNadpis->Font().Handle(dpi);
+    const TextMeasure textMeasure(box.lbZprava->Font().Handle(dpi));
+    const TextMeasure headingMeasure(box.lblNadpis->Font().Handle(dpi));
 
     MessageBoxMeasures m;
     m.dpi = int(dpi);
     // The text area's designed width: the icon column it was laid out beside is never shown.
     m.textAreaWidth = Scale(TextAreaWidth, dpi);
     m.hasText = !text.empty();
-    m.textLineHeight = TextMeasure(textFont).LineHeight();
+    m.textLineHeight = textMeasure.LineHeight();
     m.hasHeading = !heading.empty();
-    m.headingLineHeight = TextMeasure(headingFont).LineHeight();
+    m.headingLineHeight = headingMeasure.LineHeight();
     m.headingWidthDefaultFont = TextMeasure(nullptr).Width(heading);
     m.screenWidth = GetSystemMetrics(SM_CXSCREEN);
     m.screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    m.measureText = [&](int width) { return ExtentOf(TextMeasure(textFont).Wrapped(text, width)); };
-    m.measureHeading = [&](int width) { return ExtentOf(TextMeasure(headingFont).Wrapped(heading, width)); };
+    m.measureText = [&](int width) { return ExtentOf(textMeasure.Wrapped(text, width)); };
+    m.measureHeading = [&](int width) { return ExtentOf(headingMeasure.Wrapped(heading, width)); };
 
     box.SetOuterSize(0, 0);
     MessageBoxSize size = ComputeMessageBoxSize(m);
@@ -74,9 +74,8 @@ void SizeToTexts(TFMessage& box, const std::wstring& text, const std::wstring& h
     if (m.hasHeading) {
         // A heading that wraps to more lines than the designed height holds gets the room it needs.
         RECT frame = box.lblNadpis->Frame();
-        int needed = TextMeasure(headingFont).Wrapped(heading, frame.right - frame.left).bottom;
-        int neededDesign = MulDiv(needed, 96, int(dpi));
-        box.lblNadpis->SetBounds(0, 0, 0, std::max(HeadingHeight, neededDesign));
+        int needed = headingMeasure.Wrapped(heading, frame.right - frame.left).bottom;
+        box.lblNadpis->SetBounds(0, 0, 0, std::max(HeadingHeight, Unscale(needed, dpi)));
     }
     box.ArrangeButtons();
     box.CenterOnScreen();
