@@ -2,7 +2,7 @@
 // progress bar), and prints the time it took and the process's peak resident
 // memory; the file is deleted afterwards.
 //   download_bench ADDRESS FOLDER
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/Download.h"
 
 #include <sys/resource.h>

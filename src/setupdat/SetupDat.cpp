@@ -1,8 +1,8 @@
 #include "setupdat/SetupDat.h"
 
-#include "app/BuildSettings.h"
-#include "app/UnicodeConvert.h"
-#include "app/text/Messages.h"
+#include "base/BuildSettings.h"
+#include "base/UnicodeConvert.h"
+#include "base/text/Messages.h"
 #include "setupdat/ContainerReader.h"
 #include "setupdat/LocalFile.h"
 #include "setupdat/ValueRules.h"

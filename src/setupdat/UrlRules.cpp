@@ -1,6 +1,6 @@
 #include "setupdat/UrlRules.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

@@ -1,6 +1,6 @@
 #include "setupdat/ValueRules.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 
 #include <limits>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "setupdat/WindowsHooks.h"
 
-#include "app/TempFolder.h"
+#include "base/TempFolder.h"
 #include "log/InstallLog.h"
 #include "ui/Application.h"
 #include "ui/MessageDlg.h"

@@ -4,7 +4,7 @@
 #include "ui/ControlName.h"
 #include "ui/Dpi.h"
 #include "ui/Form.h"
-#include "app/Win32Error.h"
+#include "base/Win32Error.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
 #include "ui/MessageDlg.h"
 
-#include "app/text/Messages.h"
+#include "base/text/Messages.h"
 #include "log/InstallLog.h"
 #include "ui/Application.h"
 #include "ui/Dpi.h"

@@ -1,8 +1,8 @@
 #include "setupdat/Download.h"
 
-#include "app/ProcessState.h"
-#include "app/UnicodeConvert.h"
-#include "app/text/Messages.h"
+#include "base/ProcessState.h"
+#include "base/UnicodeConvert.h"
+#include "base/text/Messages.h"
 #include "support/DownloadServers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "setupdat/FileSources.h"
 
-#include "app/ProcessState.h"
+#include "base/ProcessState.h"
 #include "setupdat/LocalFile.h"
 #include "support/DownloadServers.h"
 

@@ -1,4 +1,4 @@
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/SetupDat.h"
 #include "setupdat/XmlDocument.h"
 #include "support/DescribeSetupDat.h"

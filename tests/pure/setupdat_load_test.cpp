@@ -1,5 +1,5 @@
-#include "app/UnicodeConvert.h"
-#include "app/text/Messages.h"
+#include "base/UnicodeConvert.h"
+#include "base/text/Messages.h"
 #include "setupdat/SetupDat.h"
 #include "support/DescribeSetupDat.h"
 #include "support/SetupDatFixtures.h"

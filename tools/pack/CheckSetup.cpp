@@ -8,7 +8,7 @@
 #include "ToolHooks.h"
 #include "ZipArchive.h"
 
-#include "app/text/Messages.h"
+#include "base/text/Messages.h"
 #include "setupdat/FileSources.h"
 #include "setupdat/NativePath.h"
 #include "setupdat/ScratchFolder.h"

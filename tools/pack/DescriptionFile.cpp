@@ -3,7 +3,7 @@
 #include "ToolError.h"
 #include "ToolHooks.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/LocalFile.h"
 #include "setupdat/NativePath.h"
 

@@ -1,6 +1,6 @@
 #include "ToolHooks.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #include "support/DownloadServers.h"
 
-#include "app/ProcessState.h"
-#include "app/UnicodeConvert.h"
+#include "base/ProcessState.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/LocalFile.h"
 
 #include <cstdlib>

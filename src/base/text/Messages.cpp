@@ -1,6 +1,6 @@
-#include "app/text/Messages.h"
+#include "base/text/Messages.h"
 
-#include "app/text/MessageTable.h"
+#include "base/text/MessageTable.h"
 
 namespace {
 
