@@ -145,9 +145,3 @@ std::wstring ChildText(const TXmlElement& parent, std::string_view name)
         throw std::runtime_error("element " + std::string(name) + " holds child elements instead of a text");
     return WideFromUtf8(child->Text);
 }
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b)
-{
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
-}

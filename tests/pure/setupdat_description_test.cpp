@@ -33,8 +33,7 @@ class DescriptionEncodingTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(DescriptionEncodingTest, EveryEncodingGivesTheSameDescription)
 {
-    TSetupDat setupDat;
-    setupDat.Hooks = FixtureHooks();
+    TSetupDat setupDat(FixtureHooks());
     setupDat.ReadDescription(SetupDatFixtureBytes(std::string("description-") + GetParam() + ".xml"));
     EXPECT_EQ(DescribeSetupDat(setupDat), ExpectedFixtureDescription());
 }
@@ -57,8 +56,7 @@ TEST(ReadDescription, MissingElementsGiveEmptyValues)
 
 TEST(ReadDescription, ConvertsValuesByTheirRules)
 {
-    TSetupDat setupDat;
-    setupDat.Hooks = FixtureHooks();
+    TSetupDat setupDat(FixtureHooks());
     setupDat.ReadDescription(Document(
         "<Password>\u00A1\u00A2\u00A3</Password><OnlyVersion>True</OnlyVersion><MinDiskFree>abc</MinDiskFree>"
         "<InstallServer>%ProgramFiles%\\Server</InstallServer><InstallDir>100%</InstallDir>"
