@@ -10,7 +10,6 @@ namespace {
 TButton* AddBoxButton(TPanel* bar, const wchar_t* name)
 {
     TButton* button = bar->Add<TButton>(name);
-    button->SetFont(TFont(L"Segoe UI", FontHeight));
     button->SetBounds(0, ButtonTop, ButtonWidth, ButtonHeight);
     return button;
 }
@@ -19,6 +18,7 @@ TButton* AddBoxButton(TPanel* bar, const wchar_t* name)
 TFMessage::TFMessage() : TForm(L"TFMessage", TBorderStyle::Dialog)
 {
     SetColor(ToColorRef(CurrentStyle().dialog));
+    SetFont(TFont(L"Segoe UI", FontHeight));
     SetCaption(L" ");
     SetClientSize(561, 247);
 
@@ -51,7 +51,6 @@ TFMessage::TFMessage() : TForm(L"TFMessage", TBorderStyle::Dialog)
     lblNadpis->SetVisible(false);
 
     lbZprava = Panel2->Add<TLabel>(L"lbZprava");
-    lbZprava->SetFont(TFont(L"Segoe UI", FontHeight));
     lbZprava->SetWordWrap(true);
     lbZprava->SetLayout(TTextLayout::Center);
     lbZprava->SetMargins(LabelMarginSide, LabelMarginTop, LabelMarginSide, LabelMarginBottom);

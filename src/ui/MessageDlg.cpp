@@ -50,8 +50,8 @@ void SizeToTexts(TFMessage& box, const std::wstring& text, const std::wstring& h
 {
     using namespace MessageBoxDesign;
     const UINT dpi = box.Dpi();
-    const TextMeasure textMeasure(box.lbZprava->Font().Handle(dpi));
-    const TextMeasure headingMeasure(box.lblNadpis->Font().Handle(dpi));
+    const TextMeasure textMeasure(box.lbZprava->FontHandle());
+    const TextMeasure headingMeasure(box.lblNadpis->FontHandle());
 
     MessageBoxMeasures m;
     m.dpi = int(dpi);

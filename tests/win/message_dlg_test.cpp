@@ -187,7 +187,7 @@ TEST_F(MessageDlgTest, TextSizesTheBoxFromItsMeasure)
     int expectedHeight = 0, expectedWidth = 0;
     WhileModal([&](TFMessage& box) {
         size = OuterSize(box.Handle());
-        TextMeasure measure(box.lbZprava->Font().Handle(96));
+        TextMeasure measure(box.Fonts().Handle(box.lbZprava->Font(), 96));
         RECT r = measure.Wrapped(text, 471);
         expectedHeight = measure.LineHeight() + r.bottom + 20 + 30 + 58;
         expectedWidth = std::max(460, int(std::lround((r.right + 30) * 1.05)));
