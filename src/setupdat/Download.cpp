@@ -178,6 +178,12 @@ size_t OnBody(char* data, size_t size, size_t count, void* context)
     return written;
 }
 
+// A caller that emptied ShouldStop never wants to stop.
+bool StopWanted(const TDownloadCallbacks& caller)
+{
+    return caller.ShouldStop && caller.ShouldStop();
+}
+
 struct TProgress {
     const TDownloadCallbacks* caller;
     const TResponse* response;
@@ -189,7 +195,7 @@ struct TProgress {
 int OnProgress(void* context, curl_off_t, curl_off_t received, curl_off_t, curl_off_t)
 {
     auto& progress = *static_cast<TProgress*>(context);
-    if (progress.caller->ShouldStop()) return 1;
+    if (StopWanted(*progress.caller)) return 1;
     const TResponse& response = *progress.response;
     if (response.chunked || response.contentLength <= 0) return 0;
     // What the caller does meanwhile (a window handling its messages) must not unwind through libcurl.
@@ -245,7 +251,7 @@ TOutcome FetchFile(const std::wstring& URLFileName, const std::wstring& folder, 
         TSavedFile file(SaveFileName);
         ReceiveInto(file, url, caller);
         // A stop that came after the last byte still means the caller does not want the file.
-        if (caller.ShouldStop()) return TOutcome::Failure();
+        if (StopWanted(caller)) return TOutcome::Failure();
         file.Keep();
         return TOutcome::Success();
     } catch (const DownloadFailure& failure) {

@@ -16,8 +16,9 @@ TFileLocation LocateFile(const std::wstring& FileName, bool MSSQL, const TFileSo
 TOutcome ObtainFile(const std::wstring& FileName, std::wstring& FileNameWithPath, bool MSSQL,
                     const TFileSources& sources, const TSetupDatHooks& hooks, const TDownloadCallbacks& caller)
 {
-    const TFileLocation location = LocateFile(FileName, MSSQL, sources, hooks.programFolder());
-    if (!location.Address.empty()) return FetchFile(location.Address, hooks.tempFolder(), FileNameWithPath, caller);
+    const TSetupDatHooks complete = hooks.Completed();
+    const TFileLocation location = LocateFile(FileName, MSSQL, sources, complete.programFolder());
+    if (!location.Address.empty()) return FetchFile(location.Address, complete.tempFolder(), FileNameWithPath, caller);
     FileNameWithPath = location.Path;
     return FileExists(FileNameWithPath) ? TOutcome::Success() : TOutcome::Failure();
 }

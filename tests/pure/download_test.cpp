@@ -62,6 +62,9 @@ TEST_F(HttpDownload, WithoutProgressTheStopIsAskedOnlyAfterTheLastByte)
     EXPECT_TRUE(Bytes(saved) == ServedBody());
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(FetchFile(Url(L"/files/no-callbacks.zip"), TempFolder, saved, {}));
+    TDownloadCallbacks emptied = Caller;
+    emptied.ShouldStop = nullptr;
+    EXPECT_TRUE(FetchFile(Url(L"/files/emptied.zip"), TempFolder, saved, emptied)) << "an emptied stop never stops";
 }
 
 TEST_F(HttpDownload, ChunkedAnswerArrivesWithoutProgress)

@@ -58,6 +58,10 @@ TEST_F(HttpObtainFile, AFolderSourceWithoutTheFileFailsWithoutACause)
     EXPECT_FALSE(absent);
     EXPECT_EQ(absent.Cause, L"");
     EXPECT_EQ(path, JoinPath(source, L"absent.zip"));
+    TSetupDatHooks emptied = Hooks;
+    emptied.programFolder = nullptr;
+    EXPECT_FALSE(ObtainFile(L"absent.zip", path, false, {L"", source, L""}, emptied, Caller))
+        << "an emptied hook has its default";
 
     WriteScratchFile(Scratch, "source/present.zip", "present");
     EXPECT_TRUE(ObtainFile(L"present.zip", path, false, {L"", source + PathSeparator, L""}, Hooks, Caller));
