@@ -28,8 +28,10 @@ build-win64:
 build-windows-target:
 	@if [ "$$(scripts/windows-target)" = win64 ]; then $(MAKE) --no-print-directory build-win64; fi
 
-test: build
+# The road is known only once the bootstrap has installed Wine.
+test: bootstrap
 	@scripts/windows-target --why
+	@$(MAKE) --no-print-directory build
 	@$(MAKE) --no-print-directory test-native test-windows
 
 test-native:
@@ -43,8 +45,9 @@ test-win32:
 	@scripts/with-test-session ctest --preset win32
 
 # The shipped 32-bit program's build checks need no Wine; the rest runs on the 64-bit build.
+# (ctest on the whole 32-bit tree would start its test programs to list their tests.)
 test-win64:
-	@ctest --preset win32 --label-regex '^build$$'
+	@ctest --test-dir build/win32/tests/build --output-on-failure
 	@NORVIK_WINDOWS_TARGET=win64 scripts/with-test-session ctest --preset win64
 
 demo: build
