@@ -5,6 +5,7 @@
 #include "ui/Application.h"
 #include "ui/Dpi.h"
 #include "ui/FMessage.h"
+#include "ui/LayoutBatch.h"
 #include "ui/MessageBoxLayout.h"
 #include "ui/TextMeasure.h"
 
@@ -113,11 +114,14 @@ bool ShowMessageDlg(const std::wstring& text, const std::wstring& heading, const
     TFMessage& box = scope.Box();
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
 
-    box.lbZprava->SetCaption(text);
-    box.lbZprava->SetVisible(!text.empty());
-    box.lblNadpis->SetCaption(heading);
-    box.lblNadpis->SetVisible(!heading.empty());
-    ApplyKind(box, kind, caption);
+    {
+        TLayoutBatch batch(box);
+        box.lbZprava->SetCaption(text);
+        box.lbZprava->SetVisible(!text.empty());
+        box.lblNadpis->SetCaption(heading);
+        box.lblNadpis->SetVisible(!heading.empty());
+        ApplyKind(box, kind, caption);
+    }
     SizeToTexts(box, text, heading);
 
     if (kind == mkWait) {
