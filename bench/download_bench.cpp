@@ -1,8 +1,8 @@
-// Downloads one address with DownloadFile, as the install run does (with a
+// Downloads one address with FetchFile, as the install run does (with a
 // progress bar), and prints the time it took and the process's peak resident
 // memory; the file is deleted afterwards.
 //   download_bench ADDRESS FOLDER
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/Download.h"
 
 #include <sys/resource.h>
@@ -11,31 +11,22 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace {
-class TCountingBar : public TProgressTarget {
-public:
-    void SetPosition(int percent) override { last = percent; }
-    int last = -1;
-};
-}
-
 int main(int argc, char** argv)
 {
     if (argc != 3) {
         std::fprintf(stderr, "usage: download_bench ADDRESS FOLDER\n");
         return 2;
     }
-    TSetupDatHooks hooks;
     const std::wstring folder = WideFromUtf8(argv[2]) + L"/";
-    hooks.tempFolder = [&] { return folder; };
-    hooks.processMessages = [] {};
-    hooks.logError = [](const std::wstring& text) { std::fprintf(stderr, "%s\n", Utf8FromWide(text).c_str()); };
-    hooks.showError = hooks.logError;
+    int bar = -1;
+    TDownloadCallbacks caller;
+    caller.Progress = [&bar](int percent) { bar = percent; };
 
-    TCountingBar bar;
     std::wstring saved;
     const auto start = std::chrono::steady_clock::now();
-    const bool ok = DownloadFile(WideFromUtf8(argv[1]), saved, &bar, false, hooks);
+    const TOutcome outcome = FetchFile(WideFromUtf8(argv[1]), folder, saved, caller);
+    const bool ok = bool(outcome);
+    if (!outcome.Cause.empty()) std::fprintf(stderr, "%s\n", Utf8FromWide(outcome.Cause).c_str());
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
 
     rusage usage{};
@@ -45,7 +36,7 @@ int main(int argc, char** argv)
     const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     std::printf("ok=%d bytes=%llu seconds=%.3f cpu=%.3f bar=%d maxrss_kib=%ld\n", ok,
-                static_cast<unsigned long long>(bytes), seconds.count(), cpu, bar.last, usage.ru_maxrss);
+                static_cast<unsigned long long>(bytes), seconds.count(), cpu, bar, usage.ru_maxrss);
     std::filesystem::remove(Utf8FromWide(saved), ignored);
     return ok ? 0 : 1;
 }

@@ -1,16 +1,16 @@
 #include "app/Startup.h"
 
-#include "app/BuildSettings.h"
-#include "app/CommandLine.h"
-#include "app/FolderPath.h"
-#include "app/ProcessState.h"
-#include "app/TextConvert.h"
+#include "app/SystemHooks.h"
 #include "app/UnhandledError.h"
 #include "app/WindowsVersion.h"
-#include "app/text/Messages.h"
+#include "base/BuildSettings.h"
+#include "base/CommandLine.h"
+#include "base/FolderPath.h"
+#include "base/ProcessState.h"
+#include "base/TextConvert.h"
+#include "base/text/Messages.h"
 #include "log/InstallLog.h"
 #include "setupdat/SetupDat.h"
-#include "setupdat/WindowsHooks.h"
 #include "ui/Application.h"
 #include "ui/MessageDlg.h"
 #include "ui/Resource.h"
@@ -128,7 +128,8 @@ int RunStartup()
         } else {
             ShowWait(Text(msgInitializing), L"", Text(msgInstallation));
             Application().SetShowMainFormOnTaskBar(true);
-            setupDat = std::make_unique<TSetupDat>(WindowsSetupDatHooks());
+            setupDat = std::make_unique<TSetupDat>(SystemSetupDatHooks());
+            setupDat->LoadSetupDat();
             SetupDat = setupDat.get();
             RunWithDescription(wizard);
         }

@@ -1,6 +1,6 @@
 #include "app/UnhandledError.h"
 
-#include "app/TextConvert.h"
+#include "base/TextConvert.h"
 #include "log/InstallLog.h"
 #include "ui/Application.h"
 

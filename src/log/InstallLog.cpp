@@ -1,13 +1,11 @@
 #include "log/InstallLog.h"
 
-#include "app/TempFolder.h"
-#include "app/TextConvert.h"
-#include "app/Win32Error.h"
+#include "base/TempFolder.h"
+#include "base/TextConvert.h"
+#include "base/Win32Error.h"
 #include "log/LogFormat.h"
 
 #include <windows.h>
-
-TInstallLog* InstallLog = nullptr;
 
 namespace {
 struct EntryStamp {

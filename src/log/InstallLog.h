@@ -1,4 +1,6 @@
 #pragma once
+#include "base/ProcessState.h"
+
 #include <string>
 #include <vector>
 
@@ -26,9 +28,6 @@ private:
     std::vector<std::wstring> log_;
     int uroven_;
 };
-
-// The one process-wide log; nullptr before it is created and after the final cleanup.
-extern TInstallLog* InstallLog;
 
 // Callers may run before the log exists or after it is gone; then nothing is written.
 void LogAdd(const std::wstring& text);

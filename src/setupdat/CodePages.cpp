@@ -1,7 +1,8 @@
 #include "setupdat/CodePages.h"
 
+#include "base/AsciiText.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace {
 // Bytes that windows-1250 leaves undefined (0x81, 0x83, 0x88, 0x90, 0x98)
@@ -54,13 +55,6 @@ constexpr TNamedCodePage KnownNames[] = {
     {"iso-8859-2", &Iso8859_2Table},     {"iso8859-2", &Iso8859_2Table},    {"iso_8859-2", &Iso8859_2Table},
     {"latin2", &Iso8859_2Table},         {"iso-ir-101", &Iso8859_2Table},   {"l2", &Iso8859_2Table},
 };
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 }
 
 const TCodePageTable& Windows1250() { return Windows1250Table; }
@@ -69,7 +63,7 @@ const TCodePageTable& Iso8859_2() { return Iso8859_2Table; }
 const TCodePageTable* CodePageByName(std::string_view encodingName)
 {
     for (const TNamedCodePage& known : KnownNames)
-        if (EqualIgnoringCase(known.name, encodingName)) return known.table;
+        if (EqualIgnoringAsciiCase(known.name, encodingName)) return known.table;
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "setupdat/ContainerReader.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/ZipEntryReader.h"
 #include "setupdat/ZipHandles.h"
 

@@ -1,8 +1,7 @@
 #include "setupdat/Download.h"
 
-#include "app/ProcessState.h"
-#include "app/UnicodeConvert.h"
-#include "app/text/Messages.h"
+#include "base/AsciiText.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/LocalFile.h"
 #include "setupdat/UrlRules.h"
 
@@ -39,21 +38,6 @@ std::string_view WithoutLineEnd(std::string_view line)
     return line;
 }
 
-std::string_view TrimmedBytes(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string AsciiLowered(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
 // The headers of the answer being received. Each status line starts a new
 // answer, so those of an interim answer or of a proxy's tunnel do not stay.
 struct TResponse {
@@ -69,8 +53,8 @@ void ReadHeader(TResponse& response, std::string_view line)
 {
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) return;
-    const std::string name = AsciiLowered(TrimmedBytes(line.substr(0, colon)));
-    const std::string_view value = TrimmedBytes(line.substr(colon + 1));
+    const std::string name = AsciiLowered(Trimmed(line.substr(0, colon)));
+    const std::string_view value = Trimmed(line.substr(colon + 1));
     if (name == "content-disposition") {
         response.contentDisposition = value;
     } else if (name == "transfer-encoding") {
@@ -194,25 +178,29 @@ size_t OnBody(char* data, size_t size, size_t count, void* context)
     return written;
 }
 
+// A caller that emptied ShouldStop never wants to stop.
+bool StopWanted(const TDownloadCallbacks& caller)
+{
+    return caller.ShouldStop && caller.ShouldStop();
+}
+
 struct TProgress {
-    TProgressTarget* bar;
-    const TSetupDatHooks* hooks;
+    const TDownloadCallbacks* caller;
     const TResponse* response;
     std::exception_ptr error;
 };
 
 // Only a known length gives a percentage; a chunked answer or one without a
-// length leaves the bar at 0 and the window waiting until the download ends.
+// length tells the caller nothing until the download ends.
 int OnProgress(void* context, curl_off_t, curl_off_t received, curl_off_t, curl_off_t)
 {
     auto& progress = *static_cast<TProgress*>(context);
-    if (StopRequested) return 1;
+    if (StopWanted(*progress.caller)) return 1;
     const TResponse& response = *progress.response;
     if (response.chunked || response.contentLength <= 0) return 0;
-    // What the window does while it handles messages must not unwind through libcurl.
+    // What the caller does meanwhile (a window handling its messages) must not unwind through libcurl.
     try {
-        progress.bar->SetPosition(int(received * 100 / response.contentLength));
-        progress.hooks->processMessages();
+        progress.caller->Progress(int(received * 100 / response.contentLength));
     } catch (...) {
         progress.error = std::current_exception();
         return 1;
@@ -228,18 +216,18 @@ std::wstring LocalFileName(const std::string& url, const std::wstring& address)
     return DownloadFileName(WideFromUtf8(head.Response().contentDisposition), address);
 }
 
-void ReceiveInto(const TSavedFile& file, const std::string& url, TProgressTarget* bar, const TSetupDatHooks& hooks)
+void ReceiveInto(const TSavedFile& file, const std::string& url, const TDownloadCallbacks& caller)
 {
     TCurlRequest get(url);
     TBodySink sink{&file, {}};
-    TProgress progress{bar, &hooks, &get.Response(), nullptr};
+    TProgress progress{&caller, &get.Response(), nullptr};
     curl_easy_setopt(get.Handle(), CURLOPT_CONNECTTIMEOUT_MS, 30000L);
     // Larger reads than libcurl's 16 KiB: SQL Server installers of several hundred MiB
     // take fewer system calls and progress calls (the curl tool reads 100 KiB).
     curl_easy_setopt(get.Handle(), CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(get.Handle(), CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(get.Handle(), CURLOPT_WRITEDATA, &sink);
-    if (bar) {
+    if (caller.Progress) {
         curl_easy_setopt(get.Handle(), CURLOPT_XFERINFOFUNCTION, OnProgress);
         curl_easy_setopt(get.Handle(), CURLOPT_XFERINFODATA, &progress);
         curl_easy_setopt(get.Handle(), CURLOPT_NOPROGRESS, 0L);
@@ -251,29 +239,22 @@ void ReceiveInto(const TSavedFile& file, const std::string& url, TProgressTarget
 
 } // namespace
 
-bool DownloadFile(const std::wstring& URLFileName, std::wstring& SaveFileName, TProgressTarget* ProgressDown,
-                  bool HlasitChybu, const TSetupDatHooks& hooks)
+TOutcome FetchFile(const std::wstring& URLFileName, const std::wstring& folder, std::wstring& SaveFileName,
+                   const TDownloadCallbacks& caller)
 {
-    StopRequested = false;
     const std::wstring address = NormaliseAddress(URLFileName);
-    if (ProgressDown) ProgressDown->SetPosition(0);
-    if (!IsValidUrl(address)) return false;
+    if (!IsValidUrl(address)) return TOutcome::Failure();
     try {
         InitialiseCurl();
         const std::string url = Utf8FromWide(address);
-        SaveFileName = hooks.tempFolder() + LocalFileName(url, address);
+        SaveFileName = folder + LocalFileName(url, address);
         TSavedFile file(SaveFileName);
-        ReceiveInto(file, url, ProgressDown, hooks);
+        ReceiveInto(file, url, caller);
         // A stop that came after the last byte still means the caller does not want the file.
-        if (StopRequested) return false;
+        if (StopWanted(caller)) return TOutcome::Failure();
         file.Keep();
-        return true;
+        return TOutcome::Success();
     } catch (const DownloadFailure& failure) {
-        hooks.logError(Text(msgDownloadError) + failure.cause);
-        if (HlasitChybu) {
-            hooks.showError(txtDownloadErrorPrefix + address + txtDownloadErrorSeparator + failure.cause);
-            StopRequested = true;
-        }
-        return false;
+        return TOutcome::Failure(failure.cause);
     }
 }

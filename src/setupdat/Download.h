@@ -1,16 +1,26 @@
 #pragma once
-#include "setupdat/SetupDatHooks.h"
+#include "setupdat/Outcome.h"
 
+#include <functional>
 #include <string>
 
-// Fetches one file over HTTP or HTTPS into the temporary folder, under the
-// name the server suggests (Content-Disposition) or else the address's last
-// path segment. SaveFileName names the local file as soon as that name is
-// known, also when the download then fails; a failed download deletes what it
-// wrote. With a bar, the bar follows the transfer and the window gets to
-// handle its messages, which is how a stop button reaches a running download.
-// A failure is logged; with HlasitChybu it is also shown and StopRequested is
-// set, so that an install run stops before its next file. An address that is
-// not a web address gives false without a word.
-bool DownloadFile(const std::wstring& URLFileName, std::wstring& SaveFileName, TProgressTarget* ProgressDown,
-                  bool HlasitChybu, const TSetupDatHooks& hooks);
+// What the caller of one download lends it while the transfer runs.
+struct TDownloadCallbacks {
+    // Where the transfer stands, 0 to 100, told only while the length is
+    // known. Empty: nobody follows the transfer.
+    std::function<void(int percent)> Progress;
+    // Asked as the transfer goes (when Progress is given) and after its last
+    // byte; true gives the download up.
+    std::function<bool()> ShouldStop = [] { return false; };
+};
+
+// Fetches one file over HTTP or HTTPS into `folder`, under the name the server
+// suggests (Content-Disposition) or else the address's last path segment.
+// SaveFileName names the local file as soon as that name is known, also when
+// the download then fails; a failed download deletes what it wrote. An address
+// that is not a web address gives a failure without a cause, and so does a
+// stop that comes when libcurl is done; every other failure has one, a stop
+// that libcurl sees during the transfer too. An error thrown by Progress
+// comes out here once libcurl has let go.
+TOutcome FetchFile(const std::wstring& URLFileName, const std::wstring& folder, std::wstring& SaveFileName,
+                   const TDownloadCallbacks& caller);

@@ -1,4 +1,5 @@
 #pragma once
+#include "setupdat/Download.h"
 #include "setupdat/SetupDatHooks.h"
 
 #include <string>
@@ -10,9 +11,18 @@ struct TFileSources {
     std::wstring MSSQLInstall;   // SQL Server installers: a web address or a folder
 };
 
-// Finds a file by its bare name: beside the program (or in LocalPath) first,
-// then at the package or SQL Server source, downloading only from a web
-// address. True when FileNameWithPath names an existing or freshly downloaded
-// file; a folder source without the file gives false without a message.
-bool StahniSoubor(const std::wstring& FileName, std::wstring& FileNameWithPath, TProgressTarget* ProgessBar,
-                  bool HlasitChybu, bool MSSQL, const TFileSources& sources, const TSetupDatHooks& hooks);
+// Where a file named by its bare name is to be had: beside the program (or in
+// LocalPath) when it is there, else at the package or SQL Server source.
+struct TFileLocation {
+    std::wstring Path;     // the file beside the program, or its place in a folder source (maybe absent)
+    std::wstring Address;  // the web address to download it from; empty for a folder
+};
+TFileLocation LocateFile(const std::wstring& FileName, bool MSSQL, const TFileSources& sources,
+                         const std::wstring& programFolder);
+
+// Finds a file by its bare name as LocateFile says, downloading only from a
+// web address into the temporary folder. Done when FileNameWithPath names an
+// existing or freshly downloaded file; a folder source without the file fails
+// without a cause, a download as FetchFile does.
+TOutcome ObtainFile(const std::wstring& FileName, std::wstring& FileNameWithPath, bool MSSQL,
+                    const TFileSources& sources, const TSetupDatHooks& hooks, const TDownloadCallbacks& caller);

@@ -1,22 +1,8 @@
 #include "setupdat/IniText.h"
 
+#include "base/AsciiText.h"
+
 namespace {
-std::wstring Folded(std::wstring_view name)
-{
-    std::wstring folded(name);
-    for (wchar_t& c : folded)
-        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
-    return folded;
-}
-
-std::wstring_view Trimmed(std::wstring_view text)
-{
-    size_t first = text.find_first_not_of(L" \t");
-    if (first == std::wstring_view::npos) return {};
-    size_t last = text.find_last_not_of(L" \t");
-    return text.substr(first, last - first + 1);
-}
-
 std::wstring_view WithoutQuotes(std::wstring_view value)
 {
     if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front())
@@ -40,26 +26,26 @@ TIniText::TIniText(std::wstring_view text)
         if (line.front() == L'[') {
             std::wstring_view name = line.substr(1);
             name = name.substr(0, name.find(L']'));
-            section = &FSections.try_emplace(Folded(Trimmed(name))).first->second;
+            section = &FSections.try_emplace(AsciiLowered(Trimmed(name))).first->second;
             continue;
         }
         size_t equals = line.find(L'=');
         if (!section || equals == std::wstring_view::npos) continue;
-        section->try_emplace(Folded(Trimmed(line.substr(0, equals))),
+        section->try_emplace(AsciiLowered(Trimmed(line.substr(0, equals))),
                              WithoutQuotes(Trimmed(line.substr(equals + 1))));
     }
 }
 
 bool TIniText::SectionExists(std::wstring_view section) const
 {
-    return FSections.count(Folded(section)) != 0;
+    return FSections.count(AsciiLowered(section)) != 0;
 }
 
 std::wstring TIniText::ReadString(std::wstring_view section, std::wstring_view key,
                                   const std::wstring& defaultValue) const
 {
-    auto foundSection = FSections.find(Folded(section));
+    auto foundSection = FSections.find(AsciiLowered(section));
     if (foundSection == FSections.end()) return defaultValue;
-    auto foundKey = foundSection->second.find(Folded(key));
+    auto foundKey = foundSection->second.find(AsciiLowered(key));
     return foundKey == foundSection->second.end() ? defaultValue : foundKey->second;
 }

@@ -5,7 +5,7 @@
 #include <memory>
 
 #ifndef _WIN32
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 #endif
 
 namespace {

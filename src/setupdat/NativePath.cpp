@@ -1,6 +1,6 @@
 #include "setupdat/NativePath.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/LocalFile.h"
 
 #ifdef _WIN32

@@ -1,8 +1,8 @@
 #include "setupdat/SetupDat.h"
 
-#include "app/BuildSettings.h"
-#include "app/UnicodeConvert.h"
-#include "app/text/Messages.h"
+#include "base/AsciiText.h"
+#include "base/BuildSettings.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/ContainerReader.h"
 #include "setupdat/LocalFile.h"
 #include "setupdat/ValueRules.h"
@@ -41,11 +41,7 @@ void ReadZipFileCFG(const TXmlElement& element, TZipFileCFG& package)
 }
 }
 
-TSetupDat::TSetupDat(TSetupDatHooks hooks) : Hooks(std::move(hooks))
-{
-    Clear();
-    LoadSetupDat();
-}
+TSetupDat::TSetupDat(const TSetupDatHooks& hooks) : FHooks(hooks.Completed()) {}
 
 void TSetupDat::Clear()
 {
@@ -63,35 +59,27 @@ void TSetupDat::Clear()
     ZipFiles.clear();
 }
 
-bool TSetupDat::LoadSetupDat(const std::wstring& FileDat)
+TOutcome TSetupDat::ReadSetupDat(const std::wstring& FileDat)
 {
     LoadedSetupDat = false;
-    std::wstring fileName = FileDat;
-    if (fileName.empty()) {
-        std::wstring programFolder = Hooks.programFolder ? Hooks.programFolder() : std::wstring();
-        fileName = programFolder.empty() ? L"setup.dat" : JoinPath(programFolder, L"setup.dat");
-    }
-    if (!FileExists(fileName)) return false;
+    const std::wstring fileName = FileDat.empty() ? JoinPath(FHooks.programFolder(), L"setup.dat") : FileDat;
+    if (!FileExists(fileName)) return TOutcome::Failure();
 
     Clear();
     try {
         std::string password = Utf8FromWide(BuildSettings::ContainerPassword);
         ReadDescription(ReadContainerEntry(fileName, DescriptionEntry, password));
     } catch (const std::exception& error) {
-        if (Hooks.showError) Hooks.showError(txtSetupDatReadError);
-        if (Hooks.logError) Hooks.logError(WideFromUtf8(error.what()));
-        return false;
+        return TOutcome::Failure(WideFromUtf8(error.what()));
     }
     LoadedSetupDat = true;
-    return true;
+    return TOutcome::Success();
 }
 
 void TSetupDat::ReadDescription(const std::string& xmlBytes)
 {
     TXmlElement root = ParseXmlDocument(xmlBytes);
-    TVariableLookup environment = [this](const std::wstring& name) {
-        return Hooks.environmentVariable ? Hooks.environmentVariable(name) : std::wstring();
-    };
+    const TVariableLookup& environment = FHooks.environmentVariable;
 
     const TXmlElement& main = RequiredChild(root, "Main");
     LocalPath = ExpandPercentVariables(ChildText(main, "LocalPath"), environment);
@@ -117,7 +105,7 @@ void TSetupDat::ReadDescription(const std::string& xmlBytes)
 
     const TXmlElement& zipFiles = RequiredChild(root, "ZipFiles");
     for (const TXmlElement& child : zipFiles.Children) {
-        if (!SameNameIgnoringCase(child.Name, "ZipFile")) continue;
+        if (!EqualIgnoringAsciiCase(child.Name, "ZipFile")) continue;
         TZipFileCFG package;
         ReadZipFileCFG(child, package);
         ZipFiles.push_back(std::move(package));

@@ -1,4 +1,6 @@
 #pragma once
+#include "setupdat/Outcome.h"
+#include "setupdat/ProgressTarget.h"
 #include "setupdat/SetupDatHooks.h"
 #include "setupdat/ZipFileCFG.h"
 
@@ -10,12 +12,10 @@
 // (a password-protected ZIP archive holding one XML document). One per process.
 class TSetupDat {
 public:
-    // An empty description; nothing is loaded.
-    TSetupDat() = default;
-    // As the start-up creates it: empty, then loaded from setup.dat beside the program.
-    explicit TSetupDat(TSetupDatHooks hooks);
+    // An empty description; nothing is loaded. A hook not given keeps its default.
+    explicit TSetupDat(const TSetupDatHooks& hooks = {});
 
-    TSetupDatHooks Hooks;
+    const TSetupDatHooks& Hooks() const { return FHooks; }
 
     bool LoadedSetupDat = false;
     std::wstring LocalPath;
@@ -46,18 +46,30 @@ public:
     // stay until the next load overwrites them.
     void Clear();
 
-    // Loads the description from FileDat, or from setup.dat in the program's
-    // folder when FileDat is empty. A missing file returns false silently; a
-    // file that cannot be read shows the load error, logs the cause and returns
-    // false, keeping what was read before the failure.
-    bool LoadSetupDat(const std::wstring& FileDat = L"");
+    // Reads the description from FileDat, or from setup.dat in the program's
+    // folder when FileDat is empty. A missing file fails without a cause and
+    // changes nothing; a file that cannot be read gives the cause, keeping what
+    // was read before the failure.
+    TOutcome ReadSetupDat(const std::wstring& FileDat = L"");
 
-    // Fetches one file over HTTP(S) into the temporary folder.
+#ifdef _WIN32
+    // The steps as the installer runs them, on the Windows side.
+
+    // ReadSetupDat; a file that cannot be read shows the load error and logs the cause.
+    bool LoadSetupDat(const std::wstring& FileDat = L"");
+    // Fetches one file over HTTP(S) into the temporary folder (FetchFile).
+    // StopRequested is cleared first and is what stops it; with a bar, the bar
+    // starts at 0, follows the transfer, and the window handles its messages,
+    // which is how a stop button reaches a running download. A failure with a
+    // cause is logged; with HlasitChybu it is also shown and StopRequested is
+    // set, so that an install run stops before its next file.
     bool DownloadFile(const std::wstring& URLFileName, std::wstring& SaveFileName, TProgressTarget* ProgressDown,
                       bool HlasitChybu) const;
-    // Finds a file locally first, then in the package source (or the SQL Server source).
+    // Finds a file locally first, then in the package source (or the SQL
+    // Server source) as LocateFile says; a web source downloads as DownloadFile.
     bool StahniSoubor(const std::wstring& FileName, std::wstring& FileNameWithPath, TProgressTarget* ProgessBar,
                       bool HlasitChybu, bool MSSQL) const;
+#endif
 
     // Fills the values from the XML document's bytes in the fixed reading
     // order, appending packages to ZipFiles; throws at the first failure, so
@@ -65,5 +77,6 @@ public:
     void ReadDescription(const std::string& xmlBytes);
 
 private:
+    TSetupDatHooks FHooks;
     std::wstring FDefaultDBName;
 };

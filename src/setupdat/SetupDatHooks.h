@@ -2,21 +2,20 @@
 #include <functional>
 #include <string>
 
-// What the description and the downloads need from the system and the user
-// interface. The Windows program wires them to the real thing; the native
-// build (tests, the maker's packing tool) wires its own.
+// What the description and the downloads need from the system. Each has a
+// default that works anywhere; the Windows program gives the real ones.
 struct TSetupDatHooks {
-    std::function<std::wstring()> tempFolder;     // ends in a path separator
-    std::function<std::wstring()> programFolder;  // folder of the running program, ends in a path separator
-    std::function<std::wstring(const std::wstring& name)> environmentVariable;  // empty when undefined
-    std::function<void()> processMessages;        // lets the window handle what is waiting
-    std::function<void(const std::wstring&)> logError;
-    std::function<void(const std::wstring&)> showError;
-};
+    // Where downloads go, ending in a path separator; by default the system's temporary folder.
+    std::function<std::wstring()> tempFolder = SystemTempFolder;
+    // Folder of the running program, ending in a path separator; by default the current folder.
+    std::function<std::wstring()> programFolder = CurrentFolder;
+    // Empty when undefined; by default no variable is defined.
+    std::function<std::wstring(const std::wstring& name)> environmentVariable = NoVariable;
 
-// The progress bar a download drives from 0 to 100.
-class TProgressTarget {
-public:
-    virtual ~TProgressTarget() = default;
-    virtual void SetPosition(int percent) = 0;
+    // The same hooks, where an empty one is replaced by its default.
+    TSetupDatHooks Completed() const;
+
+    static std::wstring SystemTempFolder();
+    static std::wstring CurrentFolder();
+    static std::wstring NoVariable(const std::wstring& name);
 };

@@ -1,6 +1,6 @@
 #include "setupdat/TextFileDecode.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/CodePages.h"
 
 namespace {

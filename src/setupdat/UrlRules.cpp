@@ -1,6 +1,7 @@
 #include "setupdat/UrlRules.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/AsciiText.h"
+#include "base/UnicodeConvert.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -39,21 +40,7 @@ const pcre2_code* UrlExpression()
     return code.get();
 }
 
-wchar_t AsciiLower(wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c; }
-wchar_t AsciiUpper(wchar_t c) { return (c >= L'a' && c <= L'z') ? wchar_t(c - L'a' + L'A') : c; }
 bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
-
-bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b)
-{
-    return std::ranges::equal(a, b, [](wchar_t x, wchar_t y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
-std::wstring_view Trimmed(std::wstring_view text, std::wstring_view blanks = L" \t")
-{
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::wstring_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 // Inside a quoted value a backslash escapes only a quote or a backslash, so a
 // Windows path sent unescaped keeps its separators and is still cut to its name.
@@ -97,8 +84,7 @@ bool IsInvalidInWindowsName(wchar_t c)
 
 bool IsDeviceName(std::wstring_view name)
 {
-    std::wstring stem(Trimmed(name.substr(0, name.find(L'.')), L" "));
-    std::ranges::transform(stem, stem.begin(), AsciiUpper);
+    const std::wstring stem = AsciiUppered(Trimmed(name.substr(0, name.find(L'.')), L" "));
     static constexpr std::array<std::wstring_view, 6> plain = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
     if (std::ranges::find(plain, stem) != plain.end()) return true;
     return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) &&
@@ -109,9 +95,8 @@ bool IsDeviceName(std::wstring_view name)
 
 bool IsValidUrl(const std::wstring& url)
 {
-    std::wstring text = url;
+    std::wstring text = AsciiLowered(url);
     std::ranges::replace(text, L'\\', L'/');
-    std::ranges::transform(text, text.begin(), AsciiLower);
     const std::string subject = Utf8FromWide(text);
     const pcre2_code* expression = UrlExpression();
     std::unique_ptr<pcre2_match_data, MatchDataDeleter> match(pcre2_match_data_create_from_pattern(expression, nullptr));
@@ -138,7 +123,7 @@ std::wstring ContentDispositionFileName(const std::wstring& header)
     for (std::wstring_view parameter : HeaderParameters(header)) {
         const size_t equals = parameter.find(L'=');
         if (equals == std::wstring_view::npos) continue;
-        if (EqualsIgnoringAsciiCase(Trimmed(parameter.substr(0, equals)), L"filename"))
+        if (EqualIgnoringAsciiCase(Trimmed(parameter.substr(0, equals)), L"filename"))
             return Unquoted(Trimmed(parameter.substr(equals + 1)));
     }
     return {};

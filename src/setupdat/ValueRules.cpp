@@ -1,6 +1,7 @@
 #include "setupdat/ValueRules.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/AsciiText.h"
+#include "base/UnicodeConvert.h"
 
 #include <limits>
 #include <stdexcept>
@@ -105,11 +106,7 @@ std::int32_t StrictInteger32(const std::wstring& text)
 
 std::wstring TrimBlanksAndControls(const std::wstring& text)
 {
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && IsBlankOrControl(text[first])) ++first;
-    while (last > first && IsBlankOrControl(text[last - 1])) --last;
-    return text.substr(first, last - first);
+    return std::wstring(TrimmedIf(text, IsBlankOrControl));
 }
 
 std::wstring ExpandPercentVariables(std::wstring text, const TVariableLookup& lookup)

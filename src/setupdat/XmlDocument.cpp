@@ -1,6 +1,6 @@
 #include "setupdat/XmlDocument.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/CodePages.h"
 
 #include <expat.h>
@@ -144,10 +144,4 @@ std::wstring ChildText(const TXmlElement& parent, std::string_view name)
     if (!child->Children.empty())
         throw std::runtime_error("element " + std::string(name) + " holds child elements instead of a text");
     return WideFromUtf8(child->Text);
-}
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b)
-{
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
 }

@@ -27,6 +27,3 @@ TXmlElement ParseXmlDocument(std::string_view bytes);
 // The text of the child element of that name; a missing child reads as the
 // empty text, a child that holds elements of its own throws std::runtime_error.
 std::wstring ChildText(const TXmlElement& parent, std::string_view name);
-
-// ASCII letters compared without regard to case.
-bool SameNameIgnoringCase(std::string_view a, std::string_view b);

@@ -1,6 +1,6 @@
 #include "ui/Application.h"
 
-#include "app/TextConvert.h"
+#include "base/TextConvert.h"
 #include "ui/Form.h"
 
 #include <commctrl.h>

@@ -1,15 +1,22 @@
 #include "ui/Control.h"
 
+#include "base/Win32Error.h"
 #include "ui/Application.h"
 #include "ui/ControlName.h"
 #include "ui/Dpi.h"
 #include "ui/Form.h"
-#include "app/Win32Error.h"
 
 #include <set>
 
 namespace {
 constexpr wchar_t kControlObjectProperty[] = L"NorvikControlObject";
+
+// What a form shows when nobody chose a font.
+const TFont& DefaultFont()
+{
+    static const TFont font(L"Segoe UI", 13);
+    return font;
+}
 
 RECT ScaledRect(const TRect& r, UINT dpi)
 {
@@ -46,7 +53,7 @@ void TWinControl::RegisterKitClass(const std::wstring& className)
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hIcon = Application().Icon();
     wc.lpszClassName = className.c_str();
-    RegisterClassExW(&wc);
+    if (!RegisterClassExW(&wc)) ThrowLastError(L"RegisterClassEx " + className);
     registered.insert(className);
 }
 
@@ -67,11 +74,11 @@ TControl* TControl::FromHandle(HWND window)
     return window ? static_cast<TControl*>(GetPropW(window, kControlObjectProperty)) : nullptr;
 }
 
-TForm* TControl::OwnerForm()
+TForm* TControl::OwnerForm() const
 {
-    TControl* control = this;
+    const TControl* control = this;
     while (control->parent_) control = control->parent_;
-    return dynamic_cast<TForm*>(control);
+    return dynamic_cast<TForm*>(const_cast<TControl*>(control));
 }
 
 UINT TControl::Dpi() const { return DpiOfWindow(handle_); }
@@ -82,7 +89,7 @@ void TControl::AttachWindow(HWND window)
     SetPropW(window, kControlObjectProperty, this);
     nameAtom_ = GlobalAddAtomW(name_.c_str());
     SetPropW(window, kControlNameProperty, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(nameAtom_)));
-    SendMessageW(window, WM_SETFONT, WPARAM(font_.Handle(Dpi())), FALSE);
+    SendMessageW(window, WM_SETFONT, WPARAM(FontHandle()), FALSE);
 }
 
 void TControl::CreateChildWindow(const wchar_t* windowClass, DWORD style, DWORD exStyle)
@@ -91,6 +98,7 @@ void TControl::CreateChildWindow(const wchar_t* windowClass, DWORD style, DWORD 
     HWND window = CreateWindowExW(exStyle, windowClass, caption_.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS,
                                   0, 0, 0, 0, parent_->Handle(), reinterpret_cast<HMENU>(INT_PTR(nextId++)),
                                   GetModuleHandleW(nullptr), nullptr);
+    if (!window) ThrowLastError(L"CreateWindowEx " + std::wstring(windowClass));
     AttachWindow(window);
     if (visible_) ShowWindow(window, SW_SHOWNA);
 }
@@ -138,10 +146,27 @@ void TControl::SetCaption(const std::wstring& caption)
     if (handle_) SetWindowTextW(handle_, caption_.c_str());
 }
 
+const TFont& TControl::Font() const
+{
+    if (font_) return *font_;
+    return parent_ ? parent_->Font() : DefaultFont();
+}
+
 void TControl::SetFont(const TFont& font)
 {
     font_ = font;
-    if (handle_) SendMessageW(handle_, WM_SETFONT, WPARAM(font_.Handle(Dpi())), TRUE);
+    FontChanged();
+}
+
+HFONT TControl::FontHandle() const
+{
+    TForm* form = OwnerForm();
+    return form ? form->Fonts().Handle(Font(), Dpi()) : nullptr;
+}
+
+void TControl::FontChanged()
+{
+    if (handle_) SendMessageW(handle_, WM_SETFONT, WPARAM(FontHandle()), TRUE);
 }
 
 void TControl::PlaceAt(const RECT& r)
@@ -151,13 +176,13 @@ void TControl::PlaceAt(const RECT& r)
 
 void TControl::ApplyDpi()
 {
-    SendMessageW(handle_, WM_SETFONT, WPARAM(font_.Handle(Dpi())), FALSE);
+    SendMessageW(handle_, WM_SETFONT, WPARAM(FontHandle()), FALSE);
     if (align_ == TAlign::None) PlaceAt(ScaledRect(bounds_, Dpi()));
 }
 
 HBRUSH TControl::ControlColor(HDC dc)
 {
-    SetTextColor(dc, font_.Color());
+    SetTextColor(dc, Font().Color());
     SetBkMode(dc, TRANSPARENT);
     return parent_ ? parent_->BackgroundBrush() : nullptr;
 }
@@ -190,9 +215,36 @@ void TWinControl::SetColor(COLORREF color)
     if (Handle()) InvalidateRect(Handle(), nullptr, TRUE);
 }
 
+bool TWinControl::LayoutHeld() const
+{
+    for (const TWinControl* control = this; control; control = control->Parent())
+        if (control->layoutHolds_ > 0) return true;
+    return false;
+}
+
+void TWinControl::HoldLayout() { ++layoutHolds_; }
+
+void TWinControl::ReleaseLayout()
+{
+    if (--layoutHolds_ == 0 && !LayoutHeld()) RealignWhatIsDue();
+}
+
+// Parents first: placing a parent's aligned children lays them out on the way.
+void TWinControl::RealignWhatIsDue()
+{
+    if (layoutDue_) Realign();
+    for (auto& child : children_)
+        if (auto container = dynamic_cast<TWinControl*>(child.get())) container->RealignWhatIsDue();
+}
+
 void TWinControl::Realign()
 {
     if (!Handle()) return;
+    if (LayoutHeld()) {
+        layoutDue_ = true;
+        return;
+    }
+    layoutDue_ = false;
     const UINT dpi = Dpi();
     RECT client;
     GetClientRect(Handle(), &client);
@@ -213,6 +265,13 @@ void TWinControl::PlaceAt(const RECT& r)
 {
     TControl::PlaceAt(r);
     Realign();
+}
+
+void TWinControl::FontChanged()
+{
+    TControl::FontChanged();
+    for (auto& child : children_)
+        if (child->ParentFont()) child->FontChanged();
 }
 
 void TWinControl::ApplyDpi()

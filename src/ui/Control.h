@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@ class TWinControl;
 class TForm;
 
 // A control of the form kit: one Win32 window with a name, bounds in design
-// (96-DPI) pixels, a caption, a font, visibility and enabled state.
+// (96-DPI) pixels, a caption, a font, visibility and enabled state. A control
+// without a font of its own shows its parent's, and so on up to the form.
 class TControl {
 public:
     virtual ~TControl();
@@ -22,7 +24,7 @@ public:
     const std::wstring& Name() const { return name_; }
     HWND Handle() const { return handle_; }
     TWinControl* Parent() const { return parent_; }
-    TForm* OwnerForm();
+    TForm* OwnerForm() const;
     UINT Dpi() const;
 
     // Bounds relative to the parent's client area, in design pixels.
@@ -41,13 +43,19 @@ public:
     void SetEnabled(bool enabled);
     const std::wstring& Caption() const { return caption_; }
     virtual void SetCaption(const std::wstring& caption);
-    TFont& Font() { return font_; }
+    const TFont& Font() const;
+    // Gives the control a font of its own; the controls inside it that have none follow.
     void SetFont(const TFont& font);
+    bool ParentFont() const { return !font_; }
+    // The form's handle of the control's font at the control's DPI.
+    HFONT FontHandle() const;
 
     // The window's place in device pixels, as the parent's alignment decided.
     virtual void PlaceAt(const RECT& deviceRect);
     // Re-applies fonts and positions after the window moved to another DPI.
     virtual void ApplyDpi();
+    // Hands the window its current font.
+    virtual void FontChanged();
     // A notification (WM_COMMAND) from this control's own window.
     virtual void HandleCommand(WORD /*code*/) {}
     // Colours of a standard control, asked by its parent (WM_CTLCOLOR…).
@@ -57,13 +65,11 @@ public:
 
 protected:
     TControl(TWinControl* parent, std::wstring name);
-    // Creates this control's window as a child of the parent's window.
+    // Creates this control's window as a child of the parent's window; throws Win32Error when it cannot.
     void CreateChildWindow(const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
     // Makes `window` this control's window: name property, object link, font, caption.
     void AttachWindow(HWND window);
     void RequestParentRealign();
-
-    TFont font_{L"Segoe UI", 13};
 
 private:
     TWinControl* parent_;
@@ -76,6 +82,7 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     std::wstring caption_;
+    std::optional<TFont> font_;
 };
 
 // A control that holds other controls and aligns them.
@@ -96,10 +103,15 @@ public:
     void SetColor(COLORREF color);
     HBRUSH BackgroundBrush() const { return brush_; }
 
-    // Lays out the aligned children in the current client area.
+    // Lays out the aligned children in the current client area; while the
+    // layout is held (TLayoutBatch), only notes that it is due.
     void Realign();
+    void HoldLayout();
+    // Ends a hold; the last one lays out once what became due inside.
+    void ReleaseLayout();
     void PlaceAt(const RECT& deviceRect) override;
     void ApplyDpi() override;
+    void FontChanged() override;
 
     // The kit's windows all come here; see KitWindowProc.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -107,14 +119,20 @@ public:
 protected:
     TWinControl(TWinControl* parent, std::wstring name);
     ~TWinControl() override;
-    // Registers (once) and creates a window of the kit's own class `className`.
+    // Registers (once) and creates a window of the kit's own class `className`;
+    // throws Win32Error when either fails.
     void CreateKitWindow(const std::wstring& className, DWORD style, DWORD exStyle, HWND parentOrOwner);
+    void DestroyChildren() { children_.clear(); }
 
 private:
     static LRESULT CALLBACK KitWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static void RegisterKitClass(const std::wstring& className);
+    bool LayoutHeld() const;
+    void RealignWhatIsDue();
 
     std::vector<std::unique_ptr<TControl>> children_;
     COLORREF color_ = RGB(255, 255, 255);
     HBRUSH brush_ = nullptr;
+    int layoutHolds_ = 0;
+    bool layoutDue_ = false;
 };

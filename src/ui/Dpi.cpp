@@ -1,6 +1,6 @@
 #include "ui/Dpi.h"
 
-#include "ui/MessageBoxLayout.h"
+#include "ui/DesignScale.h"
 
 namespace {
 // Looked up at run time so that the program still starts on systems older than Windows 10.

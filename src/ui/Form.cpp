@@ -42,6 +42,8 @@ TForm::TForm(const std::wstring& className, TBorderStyle border) : TWinControl(n
 TForm::~TForm()
 {
     if (Application().MainForm() == this) Application().SetMainForm(nullptr);
+    // The controls' windows go before the fonts they were given.
+    DestroyChildren();
 }
 
 DWORD TForm::StyleFor(TBorderStyle border) const

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/Control.h"
+#include "ui/FontTable.h"
 
 enum class TBorderStyle { Dialog, Single };
 
@@ -27,6 +28,9 @@ public:
     void SetBorderStyle(TBorderStyle style);
     void SetMinimizeBox(bool enabled);
 
+    // The GDI fonts of the form's controls.
+    TFontTable& Fonts() { return fonts_; }
+
     // Gives a form the first look at a key press; true when handled.
     virtual bool PreviewKey(const MSG& /*message*/) { return false; }
     // Enter presses the focused button; true when it did.
@@ -45,6 +49,7 @@ private:
     DWORD StyleFor(TBorderStyle border) const;
     void ApplyWindowIcon();
 
+    TFontTable fonts_;
     bool modal_ = false;
     int modalResult_ = 0;
     HWND lastFocus_ = nullptr;

@@ -42,7 +42,7 @@ void TLabel::PlaceText()
 {
     RECT r = frame_;
     if (layout_ == TTextLayout::Center && !Caption().empty()) {
-        TextMeasure measure(Font().Handle(Dpi()));
+        TextMeasure measure(FontHandle());
         int textHeight = wordWrap_ ? int(measure.Wrapped(Caption(), r.right - r.left).bottom) : measure.LineHeight();
         int frameHeight = r.bottom - r.top;
         if (textHeight < frameHeight) {

@@ -1,14 +1,10 @@
 #include "ui/MessageBoxLayout.h"
 
+#include "ui/DesignScale.h"
+
 #include <algorithm>
 
 using namespace MessageBoxDesign;
-
-int ScaleDesign(int designPixels, int dpi)
-{
-    long long scaled = (long long)designPixels * dpi;
-    return int((scaled + (scaled >= 0 ? 48 : -48)) / 96);
-}
 
 int WidenByFivePercent(int value)
 {

@@ -58,5 +58,3 @@ inline constexpr int LabelMarginTop = 10;
 inline constexpr int LabelMarginBottom = 3;
 inline constexpr int FontHeight = 19;
 }
-
-int ScaleDesign(int designPixels, int dpi);

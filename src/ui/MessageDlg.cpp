@@ -1,10 +1,11 @@
 #include "ui/MessageDlg.h"
 
-#include "app/text/Messages.h"
+#include "base/text/Messages.h"
 #include "log/InstallLog.h"
 #include "ui/Application.h"
 #include "ui/Dpi.h"
 #include "ui/FMessage.h"
+#include "ui/LayoutBatch.h"
 #include "ui/MessageBoxLayout.h"
 #include "ui/TextMeasure.h"
 
@@ -50,8 +51,8 @@ void SizeToTexts(TFMessage& box, const std::wstring& text, const std::wstring& h
 {
     using namespace MessageBoxDesign;
     const UINT dpi = box.Dpi();
-    const TextMeasure textMeasure(box.lbZprava->Font().Handle(dpi));
-    const TextMeasure headingMeasure(box.lblNadpis->Font().Handle(dpi));
+    const TextMeasure textMeasure(box.lbZprava->FontHandle());
+    const TextMeasure headingMeasure(box.lblNadpis->FontHandle());
 
     MessageBoxMeasures m;
     m.dpi = int(dpi);
@@ -113,11 +114,14 @@ bool ShowMessageDlg(const std::wstring& text, const std::wstring& heading, const
     TFMessage& box = scope.Box();
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
 
-    box.lbZprava->SetCaption(text);
-    box.lbZprava->SetVisible(!text.empty());
-    box.lblNadpis->SetCaption(heading);
-    box.lblNadpis->SetVisible(!heading.empty());
-    ApplyKind(box, kind, caption);
+    {
+        TLayoutBatch batch(box);
+        box.lbZprava->SetCaption(text);
+        box.lbZprava->SetVisible(!text.empty());
+        box.lblNadpis->SetCaption(heading);
+        box.lblNadpis->SetVisible(!heading.empty());
+        ApplyKind(box, kind, caption);
+    }
     SizeToTexts(box, text, heading);
 
     if (kind == mkWait) {

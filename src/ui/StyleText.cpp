@@ -1,13 +1,13 @@
 #include "ui/StyleText.h"
 
+#include "base/AsciiText.h"
+
 #include <sstream>
 
 namespace {
-std::string Trim(const std::string& s)
+std::string Trim(std::string_view s)
 {
-    size_t first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+    return std::string(Trimmed(s, " \t\r\n"));
 }
 
 std::optional<std::uint32_t> ParseColor(const std::string& value)

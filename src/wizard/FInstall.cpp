@@ -1,6 +1,6 @@
 #include "wizard/FInstall.h"
 
-#include "app/CommandLine.h"
+#include "base/CommandLine.h"
 #include "ui/Dpi.h"
 
 namespace {

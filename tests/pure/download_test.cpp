@@ -1,14 +1,13 @@
 #include "setupdat/Download.h"
 
-#include "app/ProcessState.h"
-#include "app/UnicodeConvert.h"
-#include "app/text/Messages.h"
+#include "base/UnicodeConvert.h"
 #include "support/DownloadServers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -36,65 +35,76 @@ bool Contains(const std::wstring& text, const std::wstring& part)
 
 } // namespace
 
-TEST_F(HttpDownload, SavesTheBodyUnderTheLastPathSegmentAndDrivesTheBarToTheEnd)
+TEST_F(HttpDownload, SavesTheBodyUnderTheLastPathSegmentAndTellsTheProgressToTheEnd)
 {
     std::wstring saved;
-    ASSERT_TRUE(DownloadFile(Url(L"/files/plain.zip"), saved, &Bar, true, Hooks)) << testing::PrintToString(Logged);
+    const TOutcome fetched = FetchFile(Url(L"/files/plain.zip"), TempFolder, saved, Caller);
+    ASSERT_TRUE(fetched) << Utf8FromWide(fetched.Cause);
+    EXPECT_EQ(fetched.Cause, L"");
     EXPECT_EQ(saved, TempFolder + L"plain.zip");
     EXPECT_TRUE(Bytes(saved) == ServedBody());
     EXPECT_EQ(DownloadServers().Requests("/files/plain.zip"), (Lines{"HEAD /files/plain.zip", "GET /files/plain.zip"}));
-    ASSERT_FALSE(Bar.Positions.empty());
-    EXPECT_EQ(Bar.Positions.front(), 0);
-    EXPECT_EQ(Bar.Positions.back(), 100);
-    EXPECT_TRUE(std::ranges::is_sorted(Bar.Positions));
-    EXPECT_GT(MessagesProcessed, 0);
-    EXPECT_TRUE(Logged.empty());
-    EXPECT_TRUE(Shown.empty());
-    EXPECT_FALSE(StopRequested);
+    ASSERT_FALSE(Positions.empty());
+    EXPECT_EQ(Positions.back(), 100);
+    EXPECT_TRUE(std::ranges::is_sorted(Positions));
 }
 
-TEST_F(HttpDownload, WithoutABarTheWindowIsNotAskedToHandleMessages)
+TEST_F(HttpDownload, WithoutProgressTheStopIsAskedOnlyAfterTheLastByte)
 {
+    int asked = 0;
+    TDownloadCallbacks quiet;
+    quiet.ShouldStop = [&asked] {
+        ++asked;
+        return false;
+    };
     std::wstring saved;
-    ASSERT_TRUE(DownloadFile(Url(L"/files/no-bar.zip"), saved, nullptr, true, Hooks)) << testing::PrintToString(Logged);
+    EXPECT_TRUE(FetchFile(Url(L"/files/no-bar.zip"), TempFolder, saved, quiet));
     EXPECT_TRUE(Bytes(saved) == ServedBody());
-    EXPECT_EQ(MessagesProcessed, 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(FetchFile(Url(L"/files/no-callbacks.zip"), TempFolder, saved, {}));
+    TDownloadCallbacks emptied = Caller;
+    emptied.ShouldStop = nullptr;
+    EXPECT_TRUE(FetchFile(Url(L"/files/emptied.zip"), TempFolder, saved, emptied)) << "an emptied stop never stops";
 }
 
-TEST_F(HttpDownload, ChunkedAnswerArrivesWhileTheBarStaysAtZero)
+TEST_F(HttpDownload, ChunkedAnswerArrivesWithoutProgress)
 {
     std::wstring saved;
-    ASSERT_TRUE(DownloadFile(Url(L"/chunked/chunked.bin"), saved, &Bar, true, Hooks)) << testing::PrintToString(Logged);
+    EXPECT_TRUE(FetchFile(Url(L"/chunked/chunked.bin"), TempFolder, saved, Caller));
     EXPECT_EQ(saved, TempFolder + L"chunked.bin");
     EXPECT_TRUE(Bytes(saved) == ServedBody());
-    EXPECT_EQ(Bar.Positions, std::vector<int>{0});
-    EXPECT_EQ(MessagesProcessed, 0);
+    EXPECT_TRUE(Positions.empty());
 }
 
-TEST_F(HttpDownload, AStopRaisedWhileTheWindowHandlesMessagesEndsTheDownload)
+TEST_F(HttpDownload, AStopRaisedWhileTheTransferRunsEndsItWithACause)
 {
-    OnProcessMessages = [] { StopRequested = true; };
+    OnProgress = [this] { Stop = true; };
     std::wstring saved;
-    EXPECT_FALSE(DownloadFile(Url(L"/slow/stopped.bin"), saved, &Bar, true, Hooks));
+    const TOutcome fetched = FetchFile(Url(L"/slow/stopped.bin"), TempFolder, saved, Caller);
+    EXPECT_FALSE(fetched);
+    EXPECT_NE(fetched.Cause, L"");
     EXPECT_EQ(saved, TempFolder + L"stopped.bin");
-    EXPECT_EQ(MessagesProcessed, 1);
+    EXPECT_EQ(Positions.size(), 1u);
     EXPECT_TRUE(ScratchFiles().empty());
-    EXPECT_TRUE(StopRequested);
-    ASSERT_EQ(Logged.size(), 1u);
-    ASSERT_EQ(Shown.size(), 1u);
-    EXPECT_TRUE(Shown[0].starts_with(txtDownloadErrorPrefix + Url(L"/slow/stopped.bin") + txtDownloadErrorSeparator));
 }
 
 TEST_F(HttpDownload, AStopAfterTheLastByteStillDiscardsTheFile)
 {
-    OnProcessMessages = [this] {
-        if (Bar.Positions.back() == 100) StopRequested = true;
+    OnProgress = [this] {
+        if (Positions.back() == 100) Stop = true;
     };
     std::wstring saved;
-    EXPECT_FALSE(DownloadFile(Url(L"/files/late-stop.zip"), saved, &Bar, false, Hooks));
-    EXPECT_EQ(Bar.Positions.back(), 100);
+    EXPECT_FALSE(FetchFile(Url(L"/files/late-stop.zip"), TempFolder, saved, Caller));
+    EXPECT_EQ(Positions.back(), 100);
     EXPECT_TRUE(ScratchFiles().empty());
-    EXPECT_TRUE(StopRequested);
+}
+
+TEST_F(HttpDownload, AnErrorInTheProgressComesOutAfterTheTransfer)
+{
+    OnProgress = [] { throw std::runtime_error("the window went away"); };
+    std::wstring saved;
+    EXPECT_THROW(FetchFile(Url(L"/slow/thrown.bin"), TempFolder, saved, Caller), std::runtime_error);
+    EXPECT_TRUE(ScratchFiles().empty());
 }
 
 TEST_F(HttpDownload, AFullDiskFailsTheDownload)
@@ -104,49 +114,34 @@ TEST_F(HttpDownload, AFullDiskFailsTheDownload)
 #else
     std::filesystem::create_symlink("/dev/full", Scratch.Path() / "a" / "temp" / "full.zip");
     std::wstring saved;
-    EXPECT_FALSE(DownloadFile(Url(L"/files/full.zip"), saved, &Bar, false, Hooks));
-    ASSERT_EQ(Logged.size(), 1u);
-    EXPECT_TRUE(Contains(Logged[0], L"Cannot write file \"" + saved + L"\".")) << Logged[0];
+    const TOutcome fetched = FetchFile(Url(L"/files/full.zip"), TempFolder, saved, Caller);
+    EXPECT_FALSE(fetched);
+    EXPECT_TRUE(Contains(fetched.Cause, L"Cannot write file \"" + saved + L"\".")) << fetched.Cause;
 #endif
 }
 
-TEST_F(HttpDownload, AnAddressThatIsNoWebAddressFailsSilently)
+TEST_F(HttpDownload, AnAddressThatIsNoWebAddressFailsWithoutACause)
 {
-    StopRequested = true;
     std::wstring saved = L"unchanged";
-    EXPECT_FALSE(DownloadFile(L"http://localhost:8080/files/x.zip", saved, &Bar, true, Hooks));
+    const TOutcome fetched = FetchFile(L"http://localhost:8080/files/x.zip", TempFolder, saved, Caller);
+    EXPECT_FALSE(fetched);
+    EXPECT_EQ(fetched.Cause, L"");
     EXPECT_EQ(saved, L"unchanged");
-    EXPECT_EQ(Bar.Positions, std::vector<int>{0});
-    EXPECT_FALSE(StopRequested);
-    EXPECT_TRUE(Logged.empty());
-    EXPECT_TRUE(Shown.empty());
+    EXPECT_TRUE(Positions.empty());
 }
 
-TEST_F(HttpDownload, AFailureNotToBeReportedIsLoggedButNotShown)
+TEST_F(HttpDownload, TheCauseOfAnErrorAnswerIsItsStatusLine)
 {
     std::wstring saved;
-    EXPECT_FALSE(DownloadFile(Url(L"/missing/quiet.zip"), saved, &Bar, false, Hooks));
-    EXPECT_EQ(Logged.size(), 1u);
-    EXPECT_TRUE(Shown.empty());
-    EXPECT_FALSE(StopRequested);
-}
-
-TEST_F(HttpDownload, TheLogSpeaksTheCurrentLanguage)
-{
-    SetLanguageIndex(langEnglish);
-    std::wstring saved;
-    EXPECT_FALSE(DownloadFile(Url(L"/missing/english.zip"), saved, nullptr, false, Hooks));
-    SetLanguageIndex(langCzech);
-    ASSERT_EQ(Logged.size(), 1u);
-    EXPECT_EQ(Logged[0], L"Error downloading Microsoft SQL: HTTP/1.1 404 Not Found");
+    EXPECT_EQ(FetchFile(Url(L"/missing/status.zip"), TempFolder, saved, {}).Cause, L"HTTP/1.1 404 Not Found");
 }
 
 TEST_F(HttpDownload, OnlyHttpAndHttpsAreFetched)
 {
     std::wstring saved;
-    EXPECT_FALSE(DownloadFile(L"ftp://dl.norvik.lan/pub/x.zip", saved, nullptr, false, Hooks));
-    ASSERT_EQ(Logged.size(), 1u);
-    EXPECT_TRUE(Contains(Logged[0], L"ftp")) << Logged[0];
+    const TOutcome fetched = FetchFile(L"ftp://dl.norvik.lan/pub/x.zip", TempFolder, saved, {});
+    EXPECT_FALSE(fetched);
+    EXPECT_TRUE(Contains(fetched.Cause, L"ftp")) << fetched.Cause;
 }
 
 TEST_F(HttpDownload, AServerCertificateNobodyTrustsIsRefused)
@@ -155,9 +150,9 @@ TEST_F(HttpDownload, AServerCertificateNobodyTrustsIsRefused)
     GTEST_SKIP() << "Wine's Schannel accepts any certificate";
 #endif
     std::wstring saved;
-    EXPECT_FALSE(DownloadFile(DownloadServers().TlsBase + L"/files/untrusted.zip", saved, nullptr, false, Hooks));
-    ASSERT_EQ(Logged.size(), 1u);
-    EXPECT_TRUE(Contains(Logged[0], L"certificate")) << Logged[0];
+    const TOutcome fetched = FetchFile(DownloadServers().TlsBase + L"/files/untrusted.zip", TempFolder, saved, {});
+    EXPECT_FALSE(fetched);
+    EXPECT_TRUE(Contains(fetched.Cause, L"certificate")) << fetched.Cause;
     EXPECT_TRUE(ScratchFiles().empty());
 }
 
@@ -169,21 +164,15 @@ struct FailureCase {
 
 class FailingDownload : public HttpDownload, public testing::WithParamInterface<FailureCase> {};
 
-TEST_P(FailingDownload, IsLoggedShownAndLeavesNoFile)
+TEST_P(FailingDownload, GivesItsCauseAndLeavesNoFile)
 {
     const FailureCase& failure = GetParam();
-    const std::wstring address = Url(failure.path);
     std::wstring saved = L"unchanged";
-    EXPECT_FALSE(DownloadFile(address, saved, &Bar, true, Hooks));
+    const TOutcome fetched = FetchFile(Url(failure.path), TempFolder, saved, Caller);
+    EXPECT_FALSE(fetched);
     EXPECT_EQ(saved, failure.savedAs ? TempFolder + failure.savedAs : L"unchanged");
     EXPECT_TRUE(ScratchFiles().empty()) << testing::PrintToString(ScratchFiles());
-    EXPECT_TRUE(StopRequested);
-    ASSERT_EQ(Logged.size(), 1u);
-    const std::wstring prefix = Text(msgDownloadError);
-    ASSERT_TRUE(Logged[0].starts_with(prefix)) << Logged[0];
-    const std::wstring cause = Logged[0].substr(prefix.size());
-    EXPECT_TRUE(Contains(cause, failure.cause)) << cause;
-    EXPECT_EQ(Shown, std::vector<std::wstring>{txtDownloadErrorPrefix + address + txtDownloadErrorSeparator + cause});
+    EXPECT_TRUE(Contains(fetched.Cause, failure.cause)) << fetched.Cause;
 }
 
 INSTANTIATE_TEST_SUITE_P(Http, FailingDownload, testing::Values(
@@ -196,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Http, FailingDownload, testing::Values(
 TEST_F(HttpDownload, ARedirectIsNotFollowed)
 {
     std::wstring saved;
-    EXPECT_FALSE(DownloadFile(Url(L"/redirect/not-followed.zip"), saved, nullptr, false, Hooks));
+    EXPECT_FALSE(FetchFile(Url(L"/redirect/not-followed.zip"), TempFolder, saved, {}));
     EXPECT_EQ(DownloadServers().Requests("not-followed.zip"), Lines{"HEAD /redirect/not-followed.zip"});
 }
 
@@ -213,7 +202,8 @@ TEST_P(ServerNamedDownload, LandsInsideTheTemporaryFolder)
     const NamingCase& naming = GetParam();
     std::wstring saved;
     const std::wstring address = Url(L"/cd/" + std::wstring(naming.segment) + L"?cd=" + QueryValue(naming.disposition));
-    ASSERT_TRUE(DownloadFile(address, saved, nullptr, true, Hooks)) << testing::PrintToString(Logged);
+    const TOutcome fetched = FetchFile(address, TempFolder, saved, {});
+    ASSERT_TRUE(fetched) << Utf8FromWide(fetched.Cause);
     EXPECT_EQ(saved, TempFolder + naming.savedAs);
     EXPECT_EQ(ScratchFiles(), Lines{"a/temp/" + Utf8FromWide(naming.savedAs)});
     EXPECT_TRUE(Bytes(saved) == ServedBody());

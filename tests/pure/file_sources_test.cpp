@@ -1,6 +1,6 @@
 #include "setupdat/FileSources.h"
 
-#include "app/ProcessState.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/LocalFile.h"
 #include "support/DownloadServers.h"
 
@@ -8,7 +8,7 @@
 
 // Tests that must not download still run against the servers: were a file
 // fetched by mistake, the request would show in the server's log.
-class HttpStahniSoubor : public HttpDownload {
+class HttpObtainFile : public HttpDownload {
 protected:
     std::wstring Folder(const char* name) const
     {
@@ -17,71 +17,74 @@ protected:
     }
 };
 
-TEST_F(HttpStahniSoubor, AFileInLocalPathIsUsedWithoutDownloading)
+TEST_F(HttpObtainFile, AFileInLocalPathIsUsedWithoutDownloading)
 {
     const std::wstring local = Folder("local");
     WriteScratchFile(Scratch, "local/local-first.zip", "local");
     std::wstring path;
-    ASSERT_TRUE(StahniSoubor(L"local-first.zip", path, &Bar, true, false, {local, Url(L"/files"), L""}, Hooks));
+    ASSERT_TRUE(ObtainFile(L"local-first.zip", path, false, {local, Url(L"/files"), L""}, Hooks, Caller));
     EXPECT_EQ(path, JoinPath(local, L"local-first.zip"));
     EXPECT_TRUE(DownloadServers().Requests("local-first.zip").empty());
-    EXPECT_TRUE(Bar.Positions.empty());
+    EXPECT_TRUE(Positions.empty());
 }
 
-TEST_F(HttpStahniSoubor, WithoutLocalPathTheProgramsFolderIsLookedAtFirst)
+TEST_F(HttpObtainFile, WithoutLocalPathTheProgramsFolderIsLookedAtFirst)
 {
     WriteScratchFile(Scratch, "program/beside.zip", "beside");
     std::wstring path;
-    ASSERT_TRUE(StahniSoubor(L"beside.zip", path, nullptr, true, true, {L"", L"", Url(L"/files")}, Hooks));
+    ASSERT_TRUE(ObtainFile(L"beside.zip", path, true, {L"", L"", Url(L"/files")}, Hooks, Caller));
     EXPECT_EQ(path, Hooks.programFolder() + L"beside.zip");
     EXPECT_TRUE(DownloadServers().Requests("beside.zip").empty());
 }
 
-TEST_F(HttpStahniSoubor, MSSQLChoosesTheSqlServerSource)
+TEST_F(HttpObtainFile, MSSQLChoosesTheSqlServerSource)
 {
     const TFileSources sources{L"", Url(L"/missing"), Url(L"/files")};
     std::wstring path;
-    ASSERT_TRUE(StahniSoubor(L"sql-setup.exe", path, &Bar, true, true, sources, Hooks)) << testing::PrintToString(Logged);
+    ASSERT_TRUE(ObtainFile(L"sql-setup.exe", path, true, sources, Hooks, Caller));
     EXPECT_EQ(path, TempFolder + L"sql-setup.exe");
     EXPECT_TRUE(Bytes(path) == ServedBody());
 
-    EXPECT_FALSE(StahniSoubor(L"sql-setup.exe", path, &Bar, true, false, sources, Hooks));
-    EXPECT_EQ(Shown.size(), 1u);
-    EXPECT_TRUE(StopRequested);
+    const TOutcome packageSource = ObtainFile(L"sql-setup.exe", path, false, sources, Hooks, Caller);
+    EXPECT_FALSE(packageSource);
+    EXPECT_NE(packageSource.Cause, L"") << "the package source answers 404";
 }
 
-TEST_F(HttpStahniSoubor, AFolderSourceWithoutTheFileFailsWithoutAMessage)
+TEST_F(HttpObtainFile, AFolderSourceWithoutTheFileFailsWithoutACause)
 {
     const std::wstring source = Folder("source");
     std::wstring path;
-    EXPECT_FALSE(StahniSoubor(L"absent.zip", path, &Bar, true, false, {L"", source, L""}, Hooks));
+    const TOutcome absent = ObtainFile(L"absent.zip", path, false, {L"", source, L""}, Hooks, Caller);
+    EXPECT_FALSE(absent);
+    EXPECT_EQ(absent.Cause, L"");
     EXPECT_EQ(path, JoinPath(source, L"absent.zip"));
-    EXPECT_TRUE(Logged.empty());
-    EXPECT_TRUE(Shown.empty());
-    EXPECT_FALSE(StopRequested);
+    TSetupDatHooks emptied = Hooks;
+    emptied.programFolder = nullptr;
+    EXPECT_FALSE(ObtainFile(L"absent.zip", path, false, {L"", source, L""}, emptied, Caller))
+        << "an emptied hook has its default";
 
     WriteScratchFile(Scratch, "source/present.zip", "present");
-    EXPECT_TRUE(StahniSoubor(L"present.zip", path, &Bar, true, false, {L"", source + PathSeparator, L""}, Hooks));
+    EXPECT_TRUE(ObtainFile(L"present.zip", path, false, {L"", source + PathSeparator, L""}, Hooks, Caller));
     EXPECT_EQ(path, JoinPath(source, L"present.zip"));
 }
 
-TEST_F(HttpStahniSoubor, ALocalhostSourceIsAFolderAndNothingIsDownloaded)
+TEST_F(HttpObtainFile, ALocalhostSourceIsAFolderAndNothingIsDownloaded)
 {
     std::wstring path;
-    EXPECT_FALSE(StahniSoubor(L"via-localhost.zip", path, &Bar, true, false, {L"", L"http://localhost:8080/files", L""},
-                              Hooks));
+    const TOutcome viaLocalhost =
+        ObtainFile(L"via-localhost.zip", path, false, {L"", L"http://localhost:8080/files", L""}, Hooks, Caller);
+    EXPECT_FALSE(viaLocalhost);
+    EXPECT_EQ(viaLocalhost.Cause, L"");
     EXPECT_EQ(path, JoinPath(L"http://localhost:8080/files", L"via-localhost.zip"));
-    EXPECT_TRUE(Logged.empty());
-    EXPECT_TRUE(Shown.empty());
 }
 
-class PackageSource : public HttpStahniSoubor, public testing::WithParamInterface<const wchar_t*> {};
+class PackageSource : public HttpObtainFile, public testing::WithParamInterface<const wchar_t*> {};
 
 TEST_P(PackageSource, GetsExactlyOneSlashBeforeTheFileName)
 {
     std::wstring path;
-    ASSERT_TRUE(StahniSoubor(L"base.zip", path, &Bar, true, false, {L"", Url(GetParam()), L""}, Hooks))
-        << testing::PrintToString(Logged);
+    const TOutcome obtained = ObtainFile(L"base.zip", path, false, {L"", Url(GetParam()), L""}, Hooks, Caller);
+    ASSERT_TRUE(obtained) << Utf8FromWide(obtained.Cause);
     EXPECT_EQ(path, TempFolder + L"base.zip");
     EXPECT_TRUE(Bytes(path) == ServedBody());
 }

@@ -1,4 +1,4 @@
-#include "app/FolderPath.h"
+#include "base/FolderPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/text/Messages.h"
+#include "base/text/Messages.h"
 
 #include <gtest/gtest.h>
 

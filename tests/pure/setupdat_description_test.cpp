@@ -1,4 +1,4 @@
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/SetupDat.h"
 #include "setupdat/XmlDocument.h"
 #include "support/DescribeSetupDat.h"
@@ -33,8 +33,7 @@ class DescriptionEncodingTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(DescriptionEncodingTest, EveryEncodingGivesTheSameDescription)
 {
-    TSetupDat setupDat;
-    setupDat.Hooks = FixtureHooks();
+    TSetupDat setupDat(FixtureHooks());
     setupDat.ReadDescription(SetupDatFixtureBytes(std::string("description-") + GetParam() + ".xml"));
     EXPECT_EQ(DescribeSetupDat(setupDat), ExpectedFixtureDescription());
 }
@@ -57,8 +56,7 @@ TEST(ReadDescription, MissingElementsGiveEmptyValues)
 
 TEST(ReadDescription, ConvertsValuesByTheirRules)
 {
-    TSetupDat setupDat;
-    setupDat.Hooks = FixtureHooks();
+    TSetupDat setupDat(FixtureHooks());
     setupDat.ReadDescription(Document(
         "<Password>\u00A1\u00A2\u00A3</Password><OnlyVersion>True</OnlyVersion><MinDiskFree>abc</MinDiskFree>"
         "<InstallServer>%ProgramFiles%\\Server</InstallServer><InstallDir>100%</InstallDir>"

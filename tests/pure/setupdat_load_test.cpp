@@ -1,5 +1,4 @@
-#include "app/UnicodeConvert.h"
-#include "app/text/Messages.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/SetupDat.h"
 #include "support/DescribeSetupDat.h"
 #include "support/SetupDatFixtures.h"
@@ -11,24 +10,8 @@
 #include <cctype>
 
 using testing::HasSubstr;
-using testing::StartsWith;
 
 namespace {
-// A description with hooks that record what the user and the log are told.
-struct RecordingSetupDat {
-    std::vector<std::wstring> calls;
-    TSetupDat setupDat;
-
-    RecordingSetupDat()
-    {
-        setupDat.Hooks = FixtureHooks();
-        setupDat.Hooks.showError = [this](const std::wstring& text) { calls.push_back(L"show: " + text); };
-        setupDat.Hooks.logError = [this](const std::wstring& text) { calls.push_back(L"log: " + text); };
-    }
-};
-
-const std::wstring ShownError = std::wstring(L"show: ") + txtSetupDatReadError;
-
 std::string TestName(std::string fixture)
 {
     std::replace_if(fixture.begin(), fixture.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
@@ -40,11 +23,12 @@ class ContainerTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(ContainerTest, LoadsTheDescription)
 {
-    RecordingSetupDat recording;
-    EXPECT_TRUE(recording.setupDat.LoadSetupDat(SetupDatFixture(GetParam())));
-    EXPECT_TRUE(recording.setupDat.LoadedSetupDat);
-    EXPECT_EQ(DescribeSetupDat(recording.setupDat), ExpectedFixtureDescription());
-    EXPECT_EQ(recording.calls, std::vector<std::wstring>{});
+    TSetupDat setupDat(FixtureHooks());
+    const TOutcome read = setupDat.ReadSetupDat(SetupDatFixture(GetParam()));
+    EXPECT_TRUE(read) << Utf8FromWide(read.Cause);
+    EXPECT_EQ(read.Cause, L"");
+    EXPECT_TRUE(setupDat.LoadedSetupDat);
+    EXPECT_EQ(DescribeSetupDat(setupDat), ExpectedFixtureDescription());
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, ContainerTest,
@@ -60,22 +44,19 @@ struct SetupDatFailureCase {
 
 class LoadFailureTest : public testing::TestWithParam<SetupDatFailureCase> {};
 
-TEST_P(LoadFailureTest, ShowsTheErrorThenLogsTheCause)
+TEST_P(LoadFailureTest, GivesTheCause)
 {
-    RecordingSetupDat recording;
-    TSetupDat& setupDat = recording.setupDat;
+    TSetupDat setupDat(FixtureHooks());
     setupDat.LocalPath = L"from an earlier load";
     setupDat.DBNameFenna = L"not reset by Clear";
     setupDat.LoadedSetupDat = true;
 
-    EXPECT_FALSE(setupDat.LoadSetupDat(SetupDatFixture(GetParam().fixture)));
+    const TOutcome read = setupDat.ReadSetupDat(SetupDatFixture(GetParam().fixture));
+    EXPECT_FALSE(read);
     EXPECT_FALSE(setupDat.LoadedSetupDat);
     EXPECT_EQ(setupDat.LocalPath, L"");
     EXPECT_EQ(setupDat.DBNameFenna, GetParam().mainRead ? L"" : L"not reset by Clear");
-    ASSERT_EQ(recording.calls.size(), 2u);
-    EXPECT_EQ(recording.calls[0], ShownError);
-    EXPECT_THAT(recording.calls[1], StartsWith(L"log: "));
-    EXPECT_THAT(recording.calls[1], HasSubstr(WideFromUtf8(GetParam().cause)));
+    EXPECT_THAT(read.Cause, HasSubstr(WideFromUtf8(GetParam().cause)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, LoadFailureTest, testing::Values(
@@ -92,9 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Failures, LoadFailureTest, testing::Values(
 
 TEST(LoadSetupDat, KeepsTheMainValuesWhenZipFilesIsMissing)
 {
-    RecordingSetupDat recording;
-    TSetupDat& setupDat = recording.setupDat;
-    EXPECT_FALSE(setupDat.LoadSetupDat(SetupDatFixture("no-zipfiles.zip")));
+    TSetupDat setupDat(FixtureHooks());
+    EXPECT_FALSE(setupDat.ReadSetupDat(SetupDatFixture("no-zipfiles.zip")));
     EXPECT_EQ(setupDat.InstallLang, L"SK");
     EXPECT_EQ(setupDat.InstallPath, L"C:\\Norvik");
     EXPECT_EQ(setupDat.DBName, L"Účetní");
@@ -106,9 +86,8 @@ TEST(LoadSetupDat, KeepsTheMainValuesWhenZipFilesIsMissing)
 
 TEST(LoadSetupDat, KeepsPackagesAppendedBeforeABadTypInstalace)
 {
-    RecordingSetupDat recording;
-    TSetupDat& setupDat = recording.setupDat;
-    EXPECT_FALSE(setupDat.LoadSetupDat(SetupDatFixture("bad-typinstalace.zip")));
+    TSetupDat setupDat(FixtureHooks());
+    EXPECT_FALSE(setupDat.ReadSetupDat(SetupDatFixture("bad-typinstalace.zip")));
     EXPECT_EQ(setupDat.InstallLang, L"EN") << "Main is read before ZipFiles whatever the document order";
     EXPECT_EQ(setupDat.TechSupport, L"podpora@norvik.cz");
     ASSERT_EQ(setupDat.ZipFiles.size(), 1u);
@@ -116,35 +95,40 @@ TEST(LoadSetupDat, KeepsPackagesAppendedBeforeABadTypInstalace)
               L"FileName=Base TypeInstall=2 DirInstall= Jazyk=0 JazykKod= ForOnlyVersion=0");
 }
 
-TEST(LoadSetupDat, AMissingFileChangesNothingAndTellsNobody)
+TEST(LoadSetupDat, AMissingFileChangesNothingAndHasNoCause)
 {
-    RecordingSetupDat recording;
-    TSetupDat& setupDat = recording.setupDat;
-    ASSERT_TRUE(setupDat.LoadSetupDat(SetupDatFixture("traditional.zip")));
+    TSetupDat setupDat(FixtureHooks());
+    ASSERT_TRUE(setupDat.ReadSetupDat(SetupDatFixture("traditional.zip")));
     std::wstring loaded = DescribeSetupDat(setupDat);
 
     TScratchFolder empty;
-    EXPECT_FALSE(setupDat.LoadSetupDat(empty.Folder() + L"setup.dat"));
+    const TOutcome read = setupDat.ReadSetupDat(empty.Folder() + L"setup.dat");
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.Cause, L"");
     EXPECT_FALSE(setupDat.LoadedSetupDat);
     EXPECT_EQ(DescribeSetupDat(setupDat), loaded);
-    EXPECT_TRUE(recording.calls.empty());
 }
 
 TEST(LoadSetupDat, ASecondLoadReplacesTheFirst)
 {
-    RecordingSetupDat recording;
-    TSetupDat& setupDat = recording.setupDat;
-    ASSERT_TRUE(setupDat.LoadSetupDat(SetupDatFixture("traditional.zip")));
+    TSetupDat setupDat(FixtureHooks());
+    ASSERT_TRUE(setupDat.ReadSetupDat(SetupDatFixture("traditional.zip")));
     setupDat.SQLServerName = L"SERVER\\SQLEXPRESS";
-    ASSERT_TRUE(setupDat.LoadSetupDat(SetupDatFixture("aes256.zip")));
+    ASSERT_TRUE(setupDat.ReadSetupDat(SetupDatFixture("aes256.zip")));
     EXPECT_EQ(DescribeSetupDat(setupDat), ExpectedFixtureDescription());
 }
 
-TEST(LoadSetupDat, WithoutHooksAFailureIsOnlyTheResult)
+TEST(LoadSetupDat, WithoutHooksTheDefaultsServe)
 {
     TSetupDat setupDat;
-    EXPECT_FALSE(setupDat.LoadSetupDat(SetupDatFixture("wrong-password.zip")));
-    EXPECT_FALSE(setupDat.LoadSetupDat(SetupDatFixture("bad-xml.zip")));
+    EXPECT_TRUE(setupDat.ReadSetupDat(SetupDatFixture("traditional.zip")));
+    EXPECT_EQ(setupDat.InstallPath, L"\\Norvik") << "no environment variable is defined";
+    EXPECT_THAT(setupDat.ReadSetupDat(SetupDatFixture("bad-xml.zip")).Cause, HasSubstr(L"XML error"));
+
+    TSetupDatHooks emptied;
+    emptied.environmentVariable = nullptr;
+    TSetupDat made(emptied);
+    EXPECT_TRUE(made.ReadSetupDat(SetupDatFixture("traditional.zip"))) << "an emptied hook gets its default back";
 }
 
 // The program's own folder may have any name; Czech letters reach the ZIP
@@ -159,20 +143,20 @@ TEST(LoadSetupDat, WithoutANameReadsSetupDatInTheProgramFolder)
     TSetupDatHooks hooks = FixtureHooks();
     hooks.programFolder = [folder] { return folder; };
     TSetupDat created(hooks);
-    EXPECT_TRUE(created.LoadedSetupDat) << "creating the description loads it";
+    EXPECT_FALSE(created.LoadedSetupDat) << "creating the description reads nothing yet";
+    EXPECT_TRUE(created.ReadSetupDat());
     EXPECT_EQ(DescribeSetupDat(created), ExpectedFixtureDescription());
 
-    TSetupDat later;
-    later.Hooks = hooks;
-    later.Hooks.programFolder = [folder] { return folder.substr(0, folder.size() - 1); };
-    EXPECT_TRUE(later.LoadSetupDat()) << "the separator is appended when the folder lacks it";
-    EXPECT_TRUE(later.LoadSetupDat(file));
+    hooks.programFolder = [folder] { return folder.substr(0, folder.size() - 1); };
+    TSetupDat later(hooks);
+    EXPECT_TRUE(later.ReadSetupDat()) << "the separator is appended when the folder lacks it";
+    EXPECT_TRUE(later.ReadSetupDat(file));
 }
 
 TEST(SetupDatClear, ResetsOnlyItsOwnValues)
 {
     TSetupDat setupDat;
-    ASSERT_TRUE(setupDat.LoadSetupDat(SetupDatFixture("traditional.zip")));
+    ASSERT_TRUE(setupDat.ReadSetupDat(SetupDatFixture("traditional.zip")));
     setupDat.SQLServerName = L"SERVER";
     setupDat.Clear();
     EXPECT_FALSE(setupDat.LoadedSetupDat);

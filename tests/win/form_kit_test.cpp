@@ -1,8 +1,10 @@
+#include "base/Win32Error.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/ControlName.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
+#include "ui/LayoutBatch.h"
 #include "ui/Panel.h"
 #include "ui/Resource.h"
 #include "ui/Style.h"
@@ -42,6 +44,32 @@ public:
     TLabel* label;
     TButton* button;
 };
+
+// A panel that counts how often its parent's layout places it.
+class TCountingPanel : public TPanel {
+public:
+    using TPanel::TPanel;
+    void PlaceAt(const RECT& deviceRect) override
+    {
+        ++Placed;
+        TPanel::PlaceAt(deviceRect);
+    }
+    int Placed = 0;
+};
+
+// A control of a window class that nobody registered.
+class TUnregisteredControl : public TControl {
+public:
+    TUnregisteredControl(TWinControl* parent, std::wstring name) : TControl(parent, std::move(name))
+    {
+        CreateChildWindow(L"NorvikNoSuchClass", 0);
+    }
+};
+
+HFONT FontOf(const TControl& control)
+{
+    return reinterpret_cast<HFONT>(SendMessageW(control.Handle(), WM_GETFONT, 0, 0));
+}
 
 std::wstring NameOf(HWND window)
 {
@@ -135,6 +163,69 @@ TEST(FormKit, ModalFormEndsWithTheButtonsResultAndReenablesItsOwner)
     EXPECT_TRUE(ownerDisabledWhileModal);
     EXPECT_TRUE(IsWindowEnabled(owner.Handle()));
     EXPECT_FALSE(IsWindowVisible(dialog.Handle()));
+}
+
+TEST(FormKit, ControlsShowTheFormsFontUnlessTheyHaveTheirOwn)
+{
+    TSampleForm form;
+    const HFONT formFont = form.FontHandle();
+    EXPECT_EQ(FontOf(*form.label), formFont);
+    EXPECT_EQ(FontOf(*form.button), formFont) << "through the panel, which has no font of its own";
+
+    form.button->SetFont(TFont(L"Segoe UI", 19));
+    const HFONT buttonFont = FontOf(*form.button);
+    EXPECT_NE(buttonFont, formFont);
+    TButton* twin = form.bar->Add<TButton>(L"btnTwin");
+    twin->SetFont(TFont(L"Segoe UI", 19, false, RGB(200, 0, 0)));
+    EXPECT_EQ(FontOf(*twin), buttonFont) << "one handle per font and DPI, whatever the colour";
+
+    form.SetFont(TFont(L"Tahoma", 15, true));
+    EXPECT_EQ(form.label->Font().Name(), L"Tahoma");
+    EXPECT_EQ(FontOf(*form.label), form.FontHandle());
+    EXPECT_NE(FontOf(*form.label), formFont);
+    EXPECT_EQ(FontOf(*form.button), buttonFont) << "its own font stays";
+    LOGFONTW shown{};
+    GetObjectW(FontOf(*form.label), sizeof shown, &shown);
+    EXPECT_STREQ(shown.lfFaceName, L"Tahoma");
+    EXPECT_EQ(shown.lfWeight, FW_BOLD);
+}
+
+TEST(FormKit, ABatchOfChangesIsLaidOutOnce)
+{
+    TSampleForm form;
+    auto* counted = form.Add<TCountingPanel>(L"pnlCounted");
+    counted->SetBounds(0, 0, 0, 40);
+    counted->SetAlign(TAlign::Top);
+    counted->Placed = 0;
+    {
+        TLayoutBatch batch(form);
+        form.bar->SetBounds(0, 0, 0, 60);
+        form.bar->SetMargins(2, 2, 2, 2);
+        counted->SetBounds(0, 0, 0, 50);
+        form.label->SetMargins(4, 4, 4, 4);
+        EXPECT_EQ(counted->Placed, 0);
+    }
+    EXPECT_EQ(counted->Placed, 1);
+    EXPECT_EQ(ClientRectIn(counted->Handle(), form.Handle()).bottom, 50);
+    EXPECT_EQ(ClientRectIn(form.bar->Handle(), form.Handle()).top, 300 - 60 - 2);
+
+    counted->Placed = 0;
+    form.bar->SetMargins(0, 0, 0, 0);
+    form.label->SetMargins(0, 0, 0, 0);
+    EXPECT_EQ(counted->Placed, 2) << "without a batch, every change lays the form out";
+}
+
+TEST(FormKit, AWindowThatCannotBeMadeRaisesTheSystemsText)
+{
+    TSampleForm form;
+    try {
+        form.Add<TUnregisteredControl>(L"ctlMissing");
+        FAIL() << "no error was raised";
+    } catch (const Win32Error& error) {
+        // Windows and Wine name the missing class with different codes.
+        EXPECT_NE(error.Code(), 0ul);
+        EXPECT_EQ(error.Message(), L"CreateWindowEx NorvikNoSuchClass: " + SystemErrorText(error.Code()));
+    }
 }
 
 TEST(ProgramResources, CarryTheStyleAndTheIcon)

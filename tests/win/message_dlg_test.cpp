@@ -1,4 +1,4 @@
-#include "app/text/Messages.h"
+#include "base/text/Messages.h"
 #include "log/InstallLog.h"
 #include "support/ModalProbe.h"
 #include "ui/Application.h"
@@ -187,7 +187,7 @@ TEST_F(MessageDlgTest, TextSizesTheBoxFromItsMeasure)
     int expectedHeight = 0, expectedWidth = 0;
     WhileModal([&](TFMessage& box) {
         size = OuterSize(box.Handle());
-        TextMeasure measure(box.lbZprava->Font().Handle(96));
+        TextMeasure measure(box.Fonts().Handle(box.lbZprava->Font(), 96));
         RECT r = measure.Wrapped(text, 471);
         expectedHeight = measure.LineHeight() + r.bottom + 20 + 30 + 58;
         expectedWidth = std::max(460, int(std::lround((r.right + 30) * 1.05)));

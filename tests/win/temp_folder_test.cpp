@@ -1,4 +1,4 @@
-#include "app/TempFolder.h"
+#include "base/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -8,7 +8,6 @@
 #include "ToolHooks.h"
 #include "ZipArchive.h"
 
-#include "app/text/Messages.h"
 #include "setupdat/FileSources.h"
 #include "setupdat/NativePath.h"
 #include "setupdat/ScratchFolder.h"
@@ -30,13 +29,10 @@ std::string SourceText(const std::wstring& source)
     return Printable(source) + " (folder)";
 }
 
-// The installer's download message without its Czech lead-in, on one line.
-std::string DownloadFailure(const std::wstring& shown)
+// A failed download of the package, on one line: where from, and the cause.
+std::string DownloadFailure(const std::wstring& address, const std::wstring& cause)
 {
-    std::wstring text = shown;
-    if (text.starts_with(txtDownloadErrorPrefix)) text.erase(0, std::wstring(txtDownloadErrorPrefix).size());
-    if (const std::size_t separator = text.find(txtDownloadErrorSeparator); separator != std::wstring::npos)
-        text.replace(separator, std::wstring(txtDownloadErrorSeparator).size(), L": ");
+    std::wstring text = address + L": " + cause;
     for (wchar_t& c : text)
         if (c == L'\n' || c == L'\r') c = L' ';
     return Printable(text);
@@ -44,10 +40,9 @@ std::string DownloadFailure(const std::wstring& shown)
 
 class TPackageCheck {
 public:
-    TPackageCheck(const TFileSources& sources, const TSetupDatHooks& hooks, TToolMessages& messages,
-                  std::string password, std::string notFound)
-        : FSources(sources), FHooks(hooks), FMessages(messages), FPassword(std::move(password)),
-          FNotFound(std::move(notFound))
+    TPackageCheck(const TFileSources& sources, const TSetupDatHooks& hooks, std::string password,
+                  std::string notFound)
+        : FSources(sources), FHooks(hooks), FPassword(std::move(password)), FNotFound(std::move(notFound))
     {
     }
 
@@ -55,12 +50,12 @@ public:
     {
         const std::string name = Printable(fileName);
         std::wstring path;
-        FMessages = {};
-        if (!StahniSoubor(fileName, path, nullptr, true, false, FSources, FHooks)) {
-            if (!FMessages.Shown.empty())
-                PrintProblem("package " + name + ": cannot download " + DownloadFailure(FMessages.Shown.back()));
-            else if (const std::wstring address = NormaliseAddress(WebSourceAddress(FSources.InstallServer, fileName));
-                     IsValidUrl(FSources.InstallServer) && !IsValidUrl(address))
+        const TOutcome obtained = ObtainFile(fileName, path, false, FSources, FHooks, {});
+        if (!obtained) {
+            const std::wstring address = NormaliseAddress(WebSourceAddress(FSources.InstallServer, fileName));
+            if (!obtained.Cause.empty())
+                PrintProblem("package " + name + ": cannot download " + DownloadFailure(address, obtained.Cause));
+            else if (IsValidUrl(FSources.InstallServer) && !IsValidUrl(address))
                 PrintProblem("package " + name + ": cannot download " + Printable(address) +
                              ": the installer does not take it for a web address");
             else
@@ -86,7 +81,6 @@ public:
 private:
     const TFileSources& FSources;
     const TSetupDatHooks& FHooks;
-    TToolMessages& FMessages;
     std::string FPassword;
     std::string FNotFound;
 };
@@ -121,9 +115,8 @@ int CheckSetup(const std::wstring& setupDatPath, const std::optional<std::wstrin
         PrintLine("Packages, looked for as the installer does: in " + local + ", then at " + server + ":");
         notFound = "neither in " + local + " nor at " + server;
     }
-    TToolMessages messages;
-    const TSetupDatHooks hooks = ToolHooks(messages, scratch.SubFolder(L"downloads"), programFolder);
-    TPackageCheck check(sources, hooks, messages, PasswordBytes(description.ZipPassword), notFound);
+    const TSetupDatHooks hooks = ToolHooks(scratch.SubFolder(L"downloads"), programFolder);
+    TPackageCheck check(sources, hooks, PasswordBytes(description.ZipPassword), notFound);
 
     std::set<std::wstring> checked;
     int problems = 0;

@@ -2,7 +2,7 @@
 
 #include "ToolError.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 
 TCommandArguments SplitArguments(const std::vector<std::wstring>& arguments,
                                  const std::set<std::wstring>& allowedOptions)

@@ -1,6 +1,6 @@
 #include "Console.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 
 #include <cstdio>
 

@@ -3,24 +3,18 @@
 #include "ToolError.h"
 #include "ToolHooks.h"
 
-#include "app/UnicodeConvert.h"
-#include "setupdat/LocalFile.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/NativePath.h"
 
 TSetupDat LoadDescriptionFile(const std::wstring& setupDatPath)
 {
-    TToolMessages messages;
-    TSetupDat description;
-    description.Hooks = ToolHooks(messages, L"", FolderOfFile(setupDatPath));
-    const bool loaded = description.LoadSetupDat(setupDatPath);
-    description.Hooks = {};
-    if (loaded) return description;
+    TSetupDat description(ToolHooks(L"", FolderOfFile(setupDatPath)));
+    const TOutcome read = description.ReadSetupDat(setupDatPath);
+    if (read) return description;
 
     const std::string file = Utf8Path(setupDatPath);
-    if (!FileExists(setupDatPath)) throw TToolError(file + ": no such file");
-    std::string cause;
-    for (const std::wstring& logged : messages.Logged) cause += (cause.empty() ? "" : "; ") + Utf8FromWide(logged);
-    throw TToolError(file + ": unreadable description: " + cause);
+    if (read.Cause.empty()) throw TToolError(file + ": no such file");
+    throw TToolError(file + ": unreadable description: " + Utf8FromWide(read.Cause));
 }
 
 std::string PasswordBytes(const std::wstring& password)

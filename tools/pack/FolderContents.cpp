@@ -2,7 +2,7 @@
 
 #include "ToolError.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/NativePath.h"
 
 #include <algorithm>

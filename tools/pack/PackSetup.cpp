@@ -5,7 +5,7 @@
 #include "EncryptedEntries.h"
 #include "ToolError.h"
 
-#include "app/BuildSettings.h"
+#include "base/BuildSettings.h"
 #include "setupdat/ContainerReader.h"
 #include "setupdat/LocalFile.h"
 #include "setupdat/NativePath.h"

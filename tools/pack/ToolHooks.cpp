@@ -1,6 +1,6 @@
 #include "ToolHooks.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 
 #include <cstdlib>
 
@@ -15,14 +15,11 @@ std::wstring EnvironmentVariable(const std::wstring& name)
 #endif
 }
 
-TSetupDatHooks ToolHooks(TToolMessages& messages, const std::wstring& tempFolder, const std::wstring& programFolder)
+TSetupDatHooks ToolHooks(const std::wstring& tempFolder, const std::wstring& programFolder)
 {
     TSetupDatHooks hooks;
     hooks.tempFolder = [tempFolder] { return tempFolder; };
     hooks.programFolder = [programFolder] { return programFolder; };
     hooks.environmentVariable = EnvironmentVariable;
-    hooks.processMessages = [] {};
-    hooks.logError = [&messages](const std::wstring& text) { messages.Logged.push_back(text); };
-    hooks.showError = [&messages](const std::wstring& text) { messages.Shown.push_back(text); };
     return hooks;
 }

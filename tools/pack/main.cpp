@@ -1,6 +1,6 @@
 #include "NorvikPack.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 
 // On Windows the wide arguments keep Czech file names whatever the ANSI code page.
 #ifdef _WIN32

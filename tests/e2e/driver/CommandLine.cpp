@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 
 #include <cstdint>
 

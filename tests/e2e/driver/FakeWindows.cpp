@@ -2,7 +2,7 @@
 
 #include "CommandLine.h"
 #include "Json.h"
-#include "app/Win32Error.h"
+#include "base/Win32Error.h"
 #include "ui/ControlName.h"
 
 #include <set>

@@ -8,8 +8,8 @@
 #include "StdinLines.h"
 #include "UserActions.h"
 #include "WindowInfo.h"
-#include "app/TextConvert.h"
-#include "app/UnicodeConvert.h"
+#include "base/TextConvert.h"
+#include "base/UnicodeConvert.h"
 
 #include <windows.h>
 

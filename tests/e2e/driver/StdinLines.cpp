@@ -1,6 +1,6 @@
 #include "StdinLines.h"
 
-#include "app/Win32Error.h"
+#include "base/Win32Error.h"
 
 #include <thread>
 

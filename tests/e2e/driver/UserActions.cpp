@@ -3,7 +3,7 @@
 #include "CommandLine.h"
 #include "Json.h"
 #include "WindowInfo.h"
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 
 #include <commctrl.h>
 

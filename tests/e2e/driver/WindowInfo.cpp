@@ -2,7 +2,7 @@
 
 #include "CommandLine.h"
 #include "Json.h"
-#include "app/TextConvert.h"
+#include "base/TextConvert.h"
 #include "ui/ControlName.h"
 
 #include <commctrl.h>

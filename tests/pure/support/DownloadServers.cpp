@@ -1,7 +1,6 @@
 #include "support/DownloadServers.h"
 
-#include "app/ProcessState.h"
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/LocalFile.h"
 
 #include <cstdlib>
@@ -71,17 +70,15 @@ std::string ServedBody()
 HttpDownload::HttpDownload()
 {
     DownloadServers();
-    StopRequested = false;
     std::filesystem::create_directories(Scratch.Path() / "a" / "temp");
     TempFolder = WidePath(Scratch.Path() / "a" / "temp" / "");
     Hooks.tempFolder = [this] { return TempFolder; };
     Hooks.programFolder = [this] { return WidePath(Scratch.Path() / "program" / ""); };
-    Hooks.processMessages = [this] {
-        ++MessagesProcessed;
-        OnProcessMessages();
+    Caller.Progress = [this](int percent) {
+        Positions.push_back(percent);
+        OnProgress();
     };
-    Hooks.logError = [this](const std::wstring& text) { Logged.push_back(text); };
-    Hooks.showError = [this](const std::wstring& text) { Shown.push_back(text); };
+    Caller.ShouldStop = [this] { return Stop; };
 }
 
 std::vector<std::string> HttpDownload::ScratchFiles() const

@@ -1,4 +1,5 @@
 #pragma once
+#include "setupdat/Download.h"
 #include "setupdat/SetupDatHooks.h"
 #include "support/SetupDatFixtures.h"
 
@@ -27,12 +28,6 @@ const TDownloadServers& DownloadServers();
 inline constexpr size_t ServedSize = 300000;
 std::string ServedBody();
 
-class TRecordingBar : public TProgressTarget {
-public:
-    void SetPosition(int percent) override { Positions.push_back(percent); }
-    std::vector<int> Positions;
-};
-
 // Test names of this fixture start with "Http", which gives them the servers.
 // The temporary folder lies two levels inside a scratch folder, so that a file
 // that escapes it still shows up in ScratchFiles().
@@ -48,9 +43,10 @@ protected:
     TScratchFolder Scratch;
     std::wstring TempFolder;
     TSetupDatHooks Hooks;
-    std::vector<std::wstring> Logged;
-    std::vector<std::wstring> Shown;
-    int MessagesProcessed = 0;
-    std::function<void()> OnProcessMessages = [] {};
-    TRecordingBar Bar;
+    // The caller of the download: records each percentage it is told, then
+    // runs OnProgress; asked whether to stop, it answers Stop.
+    TDownloadCallbacks Caller;
+    std::vector<int> Positions;
+    std::function<void()> OnProgress = [] {};
+    bool Stop = false;
 };

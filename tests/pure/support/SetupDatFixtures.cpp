@@ -1,6 +1,6 @@
 #include "support/SetupDatFixtures.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/LocalFile.h"
 
 #include <cstdlib>

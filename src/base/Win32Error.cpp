@@ -1,6 +1,6 @@
-#include "app/Win32Error.h"
+#include "base/Win32Error.h"
 
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 
 #include <windows.h>
 

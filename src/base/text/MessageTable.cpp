@@ -1,4 +1,4 @@
-#include "app/text/MessageTable.h"
+#include "base/text/MessageTable.h"
 
 // Columns: Czech, English, German, Slovak. The English texts carry the
 // program's own wording, typing errors included; keep them as they are.

@@ -3,7 +3,7 @@
 #include <string>
 
 // The edges where UTF-16 text meets the system's 8-bit bytes; UTF-8 is in
-// app/UnicodeConvert.h.
+// base/UnicodeConvert.h.
 #ifdef _WIN32
 // The system's default 8-bit code page (1250 under Czech settings).
 std::string ToAnsi(const std::wstring& text);

@@ -12,3 +12,7 @@ extern std::wstring DatsIniPath;
 class TSetupDat;
 // The installation description of this run; created by the start-up.
 extern TSetupDat* SetupDat;
+
+class TInstallLog;
+// The one process-wide log; nullptr before it is created and after the final cleanup.
+extern TInstallLog* InstallLog;

@@ -1,6 +1,8 @@
-#include "app/text/Messages.h"
+#include "base/text/Messages.h"
 
-#include "app/text/MessageTable.h"
+#include "base/text/MessageTable.h"
+
+#include "base/AsciiText.h"
 
 namespace {
 
@@ -9,12 +11,6 @@ std::uint8_t currentLanguage = langCzech;
 // The language page's order; each caption is indented to clear the radio button.
 constexpr const wchar_t* radioItems[LanguageCount] = {L"   Čeština", L"   Slovenčina", L"   English", L"   Deutsch"};
 constexpr std::uint8_t radioItemLanguage[LanguageCount] = {langCzech, langSlovak, langEnglish, langGerman};
-
-// InstallLang codes are plain ASCII, so folding ASCII letters is enough.
-wchar_t AsciiUpper(wchar_t c)
-{
-    return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
-}
 
 } // namespace
 
@@ -37,6 +33,7 @@ std::uint8_t LanguageFromInstallLang(const std::wstring& installLang)
 {
     if (installLang.size() != 2)
         return langCzech;
+    // InstallLang codes are plain ASCII, so folding ASCII letters is enough.
     const std::wstring code{AsciiUpper(installLang[0]), AsciiUpper(installLang[1])};
     if (code == L"EN")
         return langEnglish;

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/text/Messages.h"
+#include "base/text/Messages.h"
 
 // The key is repeated in each row so the compiler can prove the rows follow the enum.
 struct TMessageRow {

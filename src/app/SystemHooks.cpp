@@ -1,9 +1,6 @@
-#include "setupdat/WindowsHooks.h"
+#include "app/SystemHooks.h"
 
-#include "app/TempFolder.h"
-#include "log/InstallLog.h"
-#include "ui/Application.h"
-#include "ui/MessageDlg.h"
+#include "base/TempFolder.h"
 
 #include <windows.h>
 
@@ -32,14 +29,11 @@ std::wstring EnvironmentVariable(const std::wstring& name)
 }
 }
 
-TSetupDatHooks WindowsSetupDatHooks()
+TSetupDatHooks SystemSetupDatHooks()
 {
     TSetupDatHooks hooks;
     hooks.tempFolder = TempFolderPath;
     hooks.programFolder = ProgramFolder;
     hooks.environmentVariable = EnvironmentVariable;
-    hooks.processMessages = [] { Application().ProcessMessages(); };
-    hooks.logError = LogAddError;
-    hooks.showError = [](const std::wstring& text) { ShowError(text); };
     return hooks;
 }

@@ -1,10 +1,10 @@
-#include "app/FolderPath.h"
+#include "base/FolderPath.h"
+
+#include "base/AsciiText.h"
 
 #include <algorithm>
 
 namespace {
-wchar_t AsciiLower(wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c; }
-
 bool IsNameChar(wchar_t c)
 {
     return (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'_' || c == L'.' || c == L'$' ||
@@ -36,8 +36,7 @@ bool NetworkPrefixAt(const std::wstring& s, size_t i)
 
 bool IsValidFolderPath(const std::wstring& path)
 {
-    std::wstring lower(path);
-    std::transform(lower.begin(), lower.end(), lower.begin(), AsciiLower);
+    const std::wstring lower = AsciiLowered(path);
     for (size_t i = 0; i < lower.size(); ++i)
         if (DrivePrefixAt(lower, i) || NetworkPrefixAt(lower, i)) return true;
     return false;
@@ -47,9 +46,5 @@ std::wstring NormaliseFirstArgument(const std::wstring& argument)
 {
     std::wstring text(argument);
     std::replace(text.begin(), text.end(), L'"', L' ');
-    size_t first = 0;
-    while (first < text.size() && unsigned(text[first]) <= 32) ++first;
-    size_t last = text.size();
-    while (last > first && unsigned(text[last - 1]) <= 32) --last;
-    return text.substr(first, last - first);
+    return std::wstring(TrimmedIf(text, [](wchar_t c) { return unsigned(c) <= 32; }));
 }

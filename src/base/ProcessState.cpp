@@ -1,5 +1,6 @@
-#include "app/ProcessState.h"
+#include "base/ProcessState.h"
 
 bool StopRequested = false;
 std::wstring DatsIniPath;
 TSetupDat* SetupDat = nullptr;
+TInstallLog* InstallLog = nullptr;

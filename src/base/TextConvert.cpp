@@ -1,7 +1,7 @@
-#include "app/TextConvert.h"
+#include "base/TextConvert.h"
 
-#include "app/UnicodeConvert.h"
-#include "app/Win32Error.h"
+#include "base/UnicodeConvert.h"
+#include "base/Win32Error.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "app/UnicodeConvert.h"
+#include "base/UnicodeConvert.h"
 
 #include <cstdint>
 

@@ -1,0 +1,6 @@
+#pragma once
+#include "setupdat/SetupDatHooks.h"
+
+// The description's and the downloads' hooks, wired to this program: the
+// system's temporary folder and environment, and the program's own folder.
+TSetupDatHooks SystemSetupDatHooks();

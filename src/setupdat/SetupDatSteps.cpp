@@ -1,0 +1,65 @@
+// The description's steps on the Windows side: the portable core says what
+// happened, and here it is told to the user and the log as the installer does.
+#include "setupdat/SetupDat.h"
+
+#include "base/ProcessState.h"
+#include "base/text/Messages.h"
+#include "log/InstallLog.h"
+#include "setupdat/Download.h"
+#include "setupdat/FileSources.h"
+#include "setupdat/LocalFile.h"
+#include "setupdat/UrlRules.h"
+#include "ui/Application.h"
+#include "ui/MessageDlg.h"
+
+namespace {
+TDownloadCallbacks WindowCallbacks(TProgressTarget* bar)
+{
+    TDownloadCallbacks caller;
+    if (bar)
+        caller.Progress = [bar](int percent) {
+            bar->SetPosition(percent);
+            Application().ProcessMessages();
+        };
+    caller.ShouldStop = [] { return StopRequested; };
+    return caller;
+}
+
+void ReportDownloadFailure(const std::wstring& address, const std::wstring& cause, bool HlasitChybu)
+{
+    LogAddError(Text(msgDownloadError) + cause);
+    if (!HlasitChybu) return;
+    ShowError(txtDownloadErrorPrefix + address + txtDownloadErrorSeparator + cause);
+    StopRequested = true;
+}
+}
+
+bool TSetupDat::LoadSetupDat(const std::wstring& FileDat)
+{
+    const TOutcome outcome = ReadSetupDat(FileDat);
+    if (!outcome && !outcome.Cause.empty()) {
+        ShowError(txtSetupDatReadError);
+        LogAddError(outcome.Cause);
+    }
+    return bool(outcome);
+}
+
+bool TSetupDat::DownloadFile(const std::wstring& URLFileName, std::wstring& SaveFileName,
+                             TProgressTarget* ProgressDown, bool HlasitChybu) const
+{
+    StopRequested = false;
+    if (ProgressDown) ProgressDown->SetPosition(0);
+    const TOutcome outcome = FetchFile(URLFileName, Hooks().tempFolder(), SaveFileName, WindowCallbacks(ProgressDown));
+    if (!outcome.Cause.empty()) ReportDownloadFailure(NormaliseAddress(URLFileName), outcome.Cause, HlasitChybu);
+    return bool(outcome);
+}
+
+bool TSetupDat::StahniSoubor(const std::wstring& FileName, std::wstring& FileNameWithPath,
+                             TProgressTarget* ProgessBar, bool HlasitChybu, bool MSSQL) const
+{
+    const TFileLocation location =
+        LocateFile(FileName, MSSQL, {LocalPath, InstallServer, MSSQLInstall}, Hooks().programFolder());
+    if (!location.Address.empty()) return DownloadFile(location.Address, FileNameWithPath, ProgessBar, HlasitChybu);
+    FileNameWithPath = location.Path;
+    return FileExists(FileNameWithPath);
+}
