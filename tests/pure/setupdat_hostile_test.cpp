@@ -1,0 +1,53 @@
+#include "app/UnicodeConvert.h"
+#include "app/text/Messages.h"
+#include "setupdat/SetupDat.h"
+#include "support/DescribeSetupDat.h"
+#include "support/HeapPeak.h"
+#include "support/HostileFixtures.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct HostileCase {
+    const char* fixture;
+    const char* cause;
+};
+
+class HostileSetupDatTest : public testing::TestWithParam<HostileCase> {};
+
+// Each of these once took hundreds of MB to GB of memory before failing, or
+// ran the 32-bit program out of address space; now the load fails as any
+// damaged description does, early and small.
+TEST_P(HostileSetupDatTest, FailsLikeAnyBadDescriptionWithinAFewMegabytes)
+{
+    std::vector<std::wstring> calls;
+    TSetupDat setupDat;
+    setupDat.Hooks = FixtureHooks();
+    setupDat.Hooks.showError = [&](const std::wstring& text) { calls.push_back(L"show: " + text); };
+    setupDat.Hooks.logError = [&](const std::wstring& text) { calls.push_back(L"log: " + text); };
+
+    bool loaded = true;
+    const auto heap = PeakHeapGrowth([&] { loaded = setupDat.LoadSetupDat(HostileFixture(GetParam().fixture)); });
+
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(setupDat.LoadedSetupDat);
+    EXPECT_THAT(calls, ElementsAre(std::wstring(L"show: ") + txtSetupDatReadError,
+                                   HasSubstr(WideFromUtf8(GetParam().cause))));
+    if (heap) {
+        EXPECT_LT(*heap, size_t(8) << 20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, HostileSetupDatTest, testing::Values(
+    HostileCase{"element-bomb.dat", "entry setup.dat is larger than 2 MiB"},
+    HostileCase{"text-bomb.dat", "entry setup.dat is larger than 2 MiB"},
+    HostileCase{"many-elements.dat", "the document has more than 10000 elements"},
+    HostileCase{"long-text.dat", "the text of element InstallDir is longer than 64 KiB"}),
+    [](const auto& info) {
+        std::string name = info.param.fixture;
+        std::erase_if(name, [](char c) { return c == '-' || c == '.'; });
+        return name;
+    });
