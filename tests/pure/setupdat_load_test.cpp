@@ -1,5 +1,6 @@
 #include "app/UnicodeConvert.h"
 #include "app/text/Messages.h"
+#include "setupdat/ContainerReader.h"
 #include "setupdat/SetupDat.h"
 #include "support/DescribeSetupDat.h"
 #include "support/SetupDatFixtures.h"
@@ -89,6 +90,19 @@ INSTANTIATE_TEST_SUITE_P(Failures, LoadFailureTest, testing::Values(
     SetupDatFailureCase{"bad-typinstalace.zip", "TypInstalace of package Broken: 'x' is not a valid integer value",
                         true}),
     [](const auto& info) { return TestName(info.param.fixture); });
+
+TEST(ReadContainerEntry, AnEmptyPasswordForAnEncryptedEntrySaysSo)
+{
+    for (const char* fixture : {"traditional.zip", "aes256.zip"}) {
+        try {
+            ReadContainerEntry(SetupDatFixture(fixture), "setup.dat", "");
+            ADD_FAILURE() << fixture << " was read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr("is encrypted and no password was given")) << fixture;
+        }
+    }
+    EXPECT_THAT(ReadContainerEntry(SetupDatFixture("unencrypted.zip"), "setup.dat", ""), HasSubstr("<Main>"));
+}
 
 TEST(LoadSetupDat, KeepsTheMainValuesWhenZipFilesIsMissing)
 {
