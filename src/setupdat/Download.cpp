@@ -107,11 +107,15 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* context)
 
 class TCurlRequest {
 public:
-    explicit TCurlRequest(const std::string& url)
+    TCurlRequest(const std::string& url, std::chrono::seconds stallLimit)
         : handle_(curl_easy_init())
     {
         if (!handle_) throw DownloadFailure{L"libcurl cannot create a request"};
         curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
+        // Less than a byte a second for that long counts as nothing received.
+        curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, long(stallLimit.count()));
         curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorText_);
@@ -198,20 +202,24 @@ struct TProgress {
     TProgressTarget* bar;
     const TSetupDatHooks* hooks;
     const TResponse* response;
+    bool fillsBar;  // the GET; the HEAD's length is not what is received
     std::exception_ptr error;
 };
 
-// Only a known length gives a percentage; a chunked answer or one without a
-// length leaves the bar at 0 and the window waiting until the download ends.
+// libcurl calls this on every piece of data and about once a second while it
+// waits, so a stop is seen even while a server keeps silent. Only a known
+// length gives a percentage; a chunked answer or one without a length leaves
+// the bar at 0.
 int OnProgress(void* context, curl_off_t, curl_off_t received, curl_off_t, curl_off_t)
 {
     auto& progress = *static_cast<TProgress*>(context);
     if (StopRequested) return 1;
+    if (!progress.bar) return 0;
     const TResponse& response = *progress.response;
-    if (response.chunked || response.contentLength <= 0) return 0;
     // What the window does while it handles messages must not unwind through libcurl.
     try {
-        progress.bar->SetPosition(int(received * 100 / response.contentLength));
+        if (progress.fillsBar && !response.chunked && response.contentLength > 0)
+            progress.bar->SetPosition(int(received * 100 / response.contentLength));
         progress.hooks->processMessages();
     } catch (...) {
         progress.error = std::current_exception();
@@ -220,30 +228,38 @@ int OnProgress(void* context, curl_off_t, curl_off_t received, curl_off_t, curl_
     return 0;
 }
 
-std::wstring LocalFileName(const std::string& url, const std::wstring& address)
+void WatchProgress(const TCurlRequest& request, TProgress& progress)
 {
-    TCurlRequest head(url);
+    curl_easy_setopt(request.Handle(), CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(request.Handle(), CURLOPT_XFERINFODATA, &progress);
+    curl_easy_setopt(request.Handle(), CURLOPT_NOPROGRESS, 0L);
+}
+
+std::wstring LocalFileName(const std::string& url, const std::wstring& address, TProgressTarget* bar,
+                           const TSetupDatHooks& hooks, std::chrono::seconds stallLimit)
+{
+    TCurlRequest head(url, stallLimit);
+    TProgress progress{bar, &hooks, &head.Response(), false, nullptr};
     curl_easy_setopt(head.Handle(), CURLOPT_NOBODY, 1L);
-    if (const CURLcode code = head.Perform(); code != CURLE_OK) throw DownloadFailure{head.FailureText(code)};
+    WatchProgress(head, progress);
+    const CURLcode code = head.Perform();
+    if (progress.error) std::rethrow_exception(progress.error);
+    if (code != CURLE_OK) throw DownloadFailure{head.FailureText(code)};
     return DownloadFileName(WideFromUtf8(head.Response().contentDisposition), address);
 }
 
-void ReceiveInto(const TSavedFile& file, const std::string& url, TProgressTarget* bar, const TSetupDatHooks& hooks)
+void ReceiveInto(const TSavedFile& file, const std::string& url, TProgressTarget* bar, const TSetupDatHooks& hooks,
+                 std::chrono::seconds stallLimit)
 {
-    TCurlRequest get(url);
+    TCurlRequest get(url, stallLimit);
     TBodySink sink{&file, {}};
-    TProgress progress{bar, &hooks, &get.Response(), nullptr};
-    curl_easy_setopt(get.Handle(), CURLOPT_CONNECTTIMEOUT_MS, 30000L);
+    TProgress progress{bar, &hooks, &get.Response(), true, nullptr};
     // Larger reads than libcurl's 16 KiB: SQL Server installers of several hundred MiB
     // take fewer system calls and progress calls (the curl tool reads 100 KiB).
     curl_easy_setopt(get.Handle(), CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(get.Handle(), CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(get.Handle(), CURLOPT_WRITEDATA, &sink);
-    if (bar) {
-        curl_easy_setopt(get.Handle(), CURLOPT_XFERINFOFUNCTION, OnProgress);
-        curl_easy_setopt(get.Handle(), CURLOPT_XFERINFODATA, &progress);
-        curl_easy_setopt(get.Handle(), CURLOPT_NOPROGRESS, 0L);
-    }
+    WatchProgress(get, progress);
     const CURLcode code = get.Perform();
     if (progress.error) std::rethrow_exception(progress.error);
     if (code != CURLE_OK) throw DownloadFailure{sink.failure.empty() ? get.FailureText(code) : sink.failure};
@@ -252,7 +268,7 @@ void ReceiveInto(const TSavedFile& file, const std::string& url, TProgressTarget
 } // namespace
 
 bool DownloadFile(const std::wstring& URLFileName, std::wstring& SaveFileName, TProgressTarget* ProgressDown,
-                  bool HlasitChybu, const TSetupDatHooks& hooks)
+                  bool HlasitChybu, const TSetupDatHooks& hooks, std::chrono::seconds stallLimit)
 {
     StopRequested = false;
     const std::wstring address = NormaliseAddress(URLFileName);
@@ -261,9 +277,9 @@ bool DownloadFile(const std::wstring& URLFileName, std::wstring& SaveFileName, T
     try {
         InitialiseCurl();
         const std::string url = Utf8FromWide(address);
-        SaveFileName = hooks.tempFolder() + LocalFileName(url, address);
+        SaveFileName = hooks.tempFolder() + LocalFileName(url, address, ProgressDown, hooks, stallLimit);
         TSavedFile file(SaveFileName);
-        ReceiveInto(file, url, ProgressDown, hooks);
+        ReceiveInto(file, url, ProgressDown, hooks, stallLimit);
         // A stop that came after the last byte still means the caller does not want the file.
         if (StopRequested) return false;
         file.Keep();

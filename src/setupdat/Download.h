@@ -1,6 +1,7 @@
 #pragma once
 #include "setupdat/SetupDatHooks.h"
 
+#include <chrono>
 #include <string>
 
 // Fetches one file over HTTP or HTTPS into the temporary folder, under the
@@ -12,5 +13,12 @@
 // A failure is logged; with HlasitChybu it is also shown and StopRequested is
 // set, so that an install run stops before its next file. An address that is
 // not a web address gives false without a word.
+//
+// Neither request waits on a server for ever: connecting may take 30 s, and a
+// request that receives nothing for stallLimit fails like a broken transfer.
+// With a bar the window handles its messages from the first moment, the HEAD
+// request included, so a stop ends the download whenever it comes.
+inline constexpr std::chrono::seconds DownloadStallLimit{60};
 bool DownloadFile(const std::wstring& URLFileName, std::wstring& SaveFileName, TProgressTarget* ProgressDown,
-                  bool HlasitChybu, const TSetupDatHooks& hooks);
+                  bool HlasitChybu, const TSetupDatHooks& hooks,
+                  std::chrono::seconds stallLimit = DownloadStallLimit);

@@ -61,28 +61,50 @@ TEST_F(HttpDownload, WithoutABarTheWindowIsNotAskedToHandleMessages)
     EXPECT_EQ(MessagesProcessed, 0);
 }
 
-TEST_F(HttpDownload, ChunkedAnswerArrivesWhileTheBarStaysAtZero)
+TEST_F(HttpDownload, ChunkedAnswerArrivesWhileTheBarStaysAtZeroAndTheWindowStaysAlive)
 {
     std::wstring saved;
     ASSERT_TRUE(DownloadFile(Url(L"/chunked/chunked.bin"), saved, &Bar, true, Hooks)) << testing::PrintToString(Logged);
     EXPECT_EQ(saved, TempFolder + L"chunked.bin");
     EXPECT_TRUE(Bytes(saved) == ServedBody());
     EXPECT_EQ(Bar.Positions, std::vector<int>{0});
-    EXPECT_EQ(MessagesProcessed, 0);
+    EXPECT_GT(MessagesProcessed, 0);
 }
 
 TEST_F(HttpDownload, AStopRaisedWhileTheWindowHandlesMessagesEndsTheDownload)
 {
-    OnProcessMessages = [] { StopRequested = true; };
+    int processedAtStop = 0;
+    OnProcessMessages = [&] {
+        if (Bar.Positions.back() > 0 && !StopRequested) {
+            StopRequested = true;
+            processedAtStop = MessagesProcessed;
+        }
+    };
     std::wstring saved;
     EXPECT_FALSE(DownloadFile(Url(L"/slow/stopped.bin"), saved, &Bar, true, Hooks));
     EXPECT_EQ(saved, TempFolder + L"stopped.bin");
-    EXPECT_EQ(MessagesProcessed, 1);
+    EXPECT_EQ(MessagesProcessed, processedAtStop) << "the transfer went on after the stop";
     EXPECT_TRUE(ScratchFiles().empty());
     EXPECT_TRUE(StopRequested);
     ASSERT_EQ(Logged.size(), 1u);
     ASSERT_EQ(Shown.size(), 1u);
     EXPECT_TRUE(Shown[0].starts_with(txtDownloadErrorPrefix + Url(L"/slow/stopped.bin") + txtDownloadErrorSeparator));
+}
+
+// The stall limit is the default minute here: only the stop can end the wait so soon.
+TEST_F(HttpDownload, AStopWhileASilentServerHoldsTheHeadRequestEndsTheDownload)
+{
+    OnProcessMessages = [] {
+        if (!DownloadServers().Requests("stopped-head.bin").empty()) StopRequested = true;
+    };
+    std::wstring saved = L"unchanged";
+    EXPECT_FALSE(DownloadFile(Url(L"/silent/stopped-head.bin"), saved, &Bar, true, Hooks));
+    EXPECT_EQ(saved, L"unchanged");
+    EXPECT_EQ(DownloadServers().Requests("stopped-head.bin"), Lines{"HEAD /silent/stopped-head.bin"});
+    ASSERT_EQ(Logged.size(), 1u);
+    EXPECT_FALSE(Contains(Logged[0], L"too slow")) << Logged[0];
+    EXPECT_EQ(Shown.size(), 1u);
+    EXPECT_TRUE(StopRequested);
 }
 
 TEST_F(HttpDownload, AStopAfterTheLastByteStillDiscardsTheFile)
@@ -161,6 +183,9 @@ TEST_F(HttpDownload, AServerCertificateNobodyTrustsIsRefused)
     EXPECT_TRUE(ScratchFiles().empty());
 }
 
+// Instead of the minute a real download waits for a silent server.
+constexpr std::chrono::seconds ShortStallLimit{2};
+
 struct FailureCase {
     const wchar_t* path;
     const wchar_t* savedAs;  // nullptr: the HEAD request failed before a name was known
@@ -174,7 +199,7 @@ TEST_P(FailingDownload, IsLoggedShownAndLeavesNoFile)
     const FailureCase& failure = GetParam();
     const std::wstring address = Url(failure.path);
     std::wstring saved = L"unchanged";
-    EXPECT_FALSE(DownloadFile(address, saved, &Bar, true, Hooks));
+    EXPECT_FALSE(DownloadFile(address, saved, &Bar, true, Hooks, ShortStallLimit));
     EXPECT_EQ(saved, failure.savedAs ? TempFolder + failure.savedAs : L"unchanged");
     EXPECT_TRUE(ScratchFiles().empty()) << testing::PrintToString(ScratchFiles());
     EXPECT_TRUE(StopRequested);
@@ -191,7 +216,10 @@ INSTANTIATE_TEST_SUITE_P(Http, FailingDownload, testing::Values(
     FailureCase{L"/redirect/moved.zip", nullptr, L"302"},
     FailureCase{L"/get-fails/broken.zip", L"broken.zip", L"500"},
     FailureCase{L"/cut/cut.zip", L"cut.zip", L"150000 bytes remaining"},
-    FailureCase{L"/files/", L"", L"Cannot create file"}));
+    FailureCase{L"/files/", L"", L"Cannot create file"},
+    // A server that takes the request and then says nothing.
+    FailureCase{L"/silent/silent.zip", nullptr, L"too slow"},
+    FailureCase{L"/stalls/stalls.zip", L"stalls.zip", L"too slow"}));
 
 TEST_F(HttpDownload, ARedirectIsNotFollowed)
 {
