@@ -18,8 +18,9 @@ struct TXmlElement {
 // Elements nested deeper than this make the document fail rather than the stack.
 inline constexpr int MaxXmlDepth = 256;
 // A real description has a few hundred elements with short texts; these bound
-// what a hostile document can make the tree grow to.
-inline constexpr std::size_t MaxXmlElements = 10000;
+// what a hostile document can make the tree grow to (the element bound still
+// reads the 10,000 packages of the load benchmark, about 20 MB of tree).
+inline constexpr std::size_t MaxXmlElements = 100000;
 inline constexpr std::size_t MaxXmlTextLength = std::size_t(64) << 10;  // UTF-8 bytes of one element's text
 
 // Parses a whole document in the encoding its byte order mark or declaration

@@ -224,7 +224,7 @@ std::string WithText(const std::string& text)
 
 INSTANTIATE_TEST_SUITE_P(Bounds, XmlBoundTest, testing::Values(
     XmlBoundCase{"elements_at_the_bound", WithElements(MaxXmlElements), nullptr},
-    XmlBoundCase{"one_element_more", WithElements(MaxXmlElements + 1), "more than 10000 elements"},
+    XmlBoundCase{"one_element_more", WithElements(MaxXmlElements + 1), "more than 100000 elements"},
     XmlBoundCase{"text_at_the_bound", WithText(std::string(MaxXmlTextLength, 'x')), nullptr},
     XmlBoundCase{"one_byte_more", WithText(std::string(MaxXmlTextLength + 1, 'x')),
                  "text of element InstallDir is longer than 64 KiB"},

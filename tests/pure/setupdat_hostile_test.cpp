@@ -14,14 +14,17 @@ using testing::HasSubstr;
 struct HostileCase {
     const char* fixture;
     const char* cause;
+    std::size_t heapBound;
 };
+
+constexpr std::size_t MiB(std::size_t count) { return count << 20; }
 
 class HostileSetupDatTest : public testing::TestWithParam<HostileCase> {};
 
 // Each of these once took hundreds of MB to GB of memory before failing, or
 // ran the 32-bit program out of address space; now the load fails as any
 // damaged description does, early and small.
-TEST_P(HostileSetupDatTest, FailsLikeAnyBadDescriptionWithinAFewMegabytes)
+TEST_P(HostileSetupDatTest, FailsLikeAnyBadDescriptionWithBoundedMemory)
 {
     std::vector<std::wstring> calls;
     TSetupDat setupDat;
@@ -37,15 +40,16 @@ TEST_P(HostileSetupDatTest, FailsLikeAnyBadDescriptionWithinAFewMegabytes)
     EXPECT_THAT(calls, ElementsAre(std::wstring(L"show: ") + txtSetupDatReadError,
                                    HasSubstr(WideFromUtf8(GetParam().cause))));
     if (heap) {
-        EXPECT_LT(*heap, size_t(8) << 20);
+        EXPECT_LT(*heap, GetParam().heapBound);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, HostileSetupDatTest, testing::Values(
-    HostileCase{"element-bomb.dat", "entry setup.dat is larger than 2 MiB"},
-    HostileCase{"text-bomb.dat", "entry setup.dat is larger than 2 MiB"},
-    HostileCase{"many-elements.dat", "the document has more than 10000 elements"},
-    HostileCase{"long-text.dat", "the text of element InstallDir is longer than 64 KiB"}),
+    HostileCase{"element-bomb.dat", "entry setup.dat is larger than 2 MiB", MiB(8)},
+    HostileCase{"text-bomb.dat", "entry setup.dat is larger than 2 MiB", MiB(8)},
+    // The tree of 100,000 empty elements under one parent.
+    HostileCase{"many-elements.dat", "the document has more than 100000 elements", MiB(32)},
+    HostileCase{"long-text.dat", "the text of element InstallDir is longer than 64 KiB", MiB(8)}),
     [](const auto& info) {
         std::string name = info.param.fixture;
         std::erase_if(name, [](char c) { return c == '-' || c == '.'; });

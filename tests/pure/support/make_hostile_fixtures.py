@@ -59,7 +59,7 @@ def main(output):
     stream_container(output / "element-bomb.dat", element_bomb())
     stream_container(output / "text-bomb.dat", text_bomb())
     # Within the entry limit, beyond the tree's bounds.
-    small_container(output / "many-elements.dat", HEAD + b"</Main><ZipFiles>" + b"<ZipFile/>" * 100_000 +
+    small_container(output / "many-elements.dat", HEAD + b"</Main><ZipFiles>" + b"<ZipFile/>" * 120_000 +
                     b"</ZipFiles></Setup>")
     small_container(output / "long-text.dat", HEAD + b"<InstallDir>" + b"x" * PIECE +
                     b"</InstallDir></Main><ZipFiles/></Setup>")
