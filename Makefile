@@ -1,5 +1,5 @@
 # Every target first makes sure the machine has what it needs (scripts/bootstrap).
-.PHONY: all bootstrap build build-native build-win32 test test-native test-win32 demo bench clean
+.PHONY: all bootstrap build build-native build-win32 test test-native test-win32 demo bench fuzz clean
 
 all: build
 
@@ -33,6 +33,11 @@ demo: build
 # Speed and memory targets (not part of the tests).
 bench: bootstrap
 	@scripts/bench
+
+# Every fuzz harness for FUZZ_SECONDS each (not part of the tests, which replay the seeds).
+FUZZ_SECONDS ?= 60
+fuzz: bootstrap
+	@scripts/fuzz $(FUZZ_SECONDS)
 
 clean:
 	@scripts/wine-session stop
