@@ -1,13 +1,17 @@
 # Every target first makes sure the machine has what it needs (scripts/bootstrap).
-.PHONY: all bootstrap build build-native build-win32 test test-native test-win32 demo bench fuzz clean
+# The Windows tests run on the build that scripts/windows-target names: win32,
+# or win64 where this machine cannot run 32-bit programs. The 32-bit program is
+# built and its build checks run on every machine.
+.PHONY: all bootstrap build build-native build-win32 build-win64 build-windows-target test test-native \
+        test-windows test-win32 test-win64 demo bench fuzz clean
 
 all: build
 
 bootstrap:
 	@scripts/bootstrap
 
-build: bootstrap build-native build-win32
-	@scripts/build-demo build/native build/win32
+build: bootstrap build-native build-win32 build-windows-target
+	@scripts/build-demo build/native build/$$(scripts/windows-target)
 
 build-native:
 	@cmake --preset native >/dev/null
@@ -17,15 +21,31 @@ build-win32:
 	@cmake --preset win32 >/dev/null
 	@cmake --build --preset win32
 
+build-win64:
+	@cmake --preset win64 >/dev/null
+	@cmake --build --preset win64
+
+build-windows-target:
+	@if [ "$$(scripts/windows-target)" = win64 ]; then $(MAKE) --no-print-directory build-win64; fi
+
 test: build
-	@$(MAKE) --no-print-directory test-native test-win32
+	@scripts/windows-target --why
+	@$(MAKE) --no-print-directory test-native test-windows
 
 test-native:
 	@ctest --preset native
 
+test-windows:
+	@$(MAKE) --no-print-directory test-$$(scripts/windows-target)
+
 # The Windows tests get a prefix and a display of their own, stopped at the end.
 test-win32:
 	@scripts/with-test-session ctest --preset win32
+
+# The shipped 32-bit program's build checks need no Wine; the rest runs on the 64-bit build.
+test-win64:
+	@ctest --preset win32 --label-regex '^build$$'
+	@NORVIK_WINDOWS_TARGET=win64 scripts/with-test-session ctest --preset win64
 
 demo: build
 	@scripts/demo
@@ -41,4 +61,5 @@ fuzz: bootstrap
 
 clean:
 	@scripts/wine-session stop
+	@NORVIK_WINDOWS_TARGET=win64 scripts/wine-session stop
 	rm -rf build

@@ -1,20 +1,4 @@
-set(CMAKE_SYSTEM_NAME Windows)
+# The shipped program: 32-bit Windows.
+set(NORVIK_MINGW_TRIPLE i686-w64-mingw32)
 set(CMAKE_SYSTEM_PROCESSOR x86)
-set(CMAKE_C_COMPILER   i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER  i686-w64-mingw32-windres)
-
-if(DEFINED ENV{NORVIK_DEPS_PREFIX})
-  set(NORVIK_DEPS_PREFIX $ENV{NORVIK_DEPS_PREFIX})
-else()
-  set(NORVIK_DEPS_PREFIX /opt/norvik-deps/i686-w64-mingw32)
-endif()
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32 ${NORVIK_DEPS_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(ZLIB_USE_STATIC_LIBS ON)
-
-# Windows test programs run in the project's Wine prefix and display.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-toolchain.cmake)

@@ -8,7 +8,7 @@ under Wine, which ships many of them, and fails only on a customer's machine.
 import subprocess
 import sys
 
-from pe_file import MACHINE_I386, SUBSYSTEM_WINDOWS_GUI, PeFile
+from pe_file import MACHINE_I386, PE32_MAGIC, SUBSYSTEM_WINDOWS_GUI, PeFile
 
 SYSTEM_DLLS = {
     "kernel32", "user32", "gdi32", "comctl32", "uxtheme", "shell32", "ole32", "oleaut32", "oleacc",
@@ -25,8 +25,8 @@ def imported_dlls(exe, objdump):
 def main(exe, objdump):
     problems = []
     pe = PeFile(exe)
-    if pe.machine != MACHINE_I386:
-        problems.append(f"machine is {pe.machine:#x}, not i386")
+    if pe.machine != MACHINE_I386 or pe.magic != PE32_MAGIC:
+        problems.append(f"machine {pe.machine:#x} with optional header {pe.magic:#x} is not 32-bit i386 (PE32)")
     if pe.subsystem != SUBSYSTEM_WINDOWS_GUI:
         problems.append(f"subsystem is {pe.subsystem}, not Windows GUI")
     dlls = imported_dlls(exe, objdump)

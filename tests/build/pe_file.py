@@ -6,6 +6,7 @@ from pathlib import Path
 
 MACHINE_I386 = 0x14C
 PE32_MAGIC = 0x10B
+PE32_PLUS_MAGIC = 0x20B
 SUBSYSTEM_WINDOWS_GUI = 2
 RESOURCE_DIRECTORY = 2
 
@@ -25,11 +26,13 @@ class PeFile:
         self.machine, sections, _, _, _, optional_size, _ = struct.unpack_from("<HHIIIHH", self.data, pe + 4)
         optional = pe + 24
         self.magic = struct.unpack_from("<H", self.data, optional)[0]
-        if self.magic != PE32_MAGIC:
-            raise ValueError(f"{path} is not PE32 (optional header magic {self.magic:#x})")
+        if self.magic not in (PE32_MAGIC, PE32_PLUS_MAGIC):
+            raise ValueError(f"{path} is neither PE32 nor PE32+ (optional header magic {self.magic:#x})")
         self.subsystem = struct.unpack_from("<H", self.data, optional + 68)[0]
-        self.directories = [struct.unpack_from("<II", self.data, optional + 96 + 8 * i)
-                            for i in range(struct.unpack_from("<I", self.data, optional + 92)[0])]
+        # PE32+ widens four fields before the data directories by four bytes each.
+        count_at = optional + (92 if self.magic == PE32_MAGIC else 108)
+        self.directories = [struct.unpack_from("<II", self.data, count_at + 4 + 8 * i)
+                            for i in range(struct.unpack_from("<I", self.data, count_at)[0])]
         table = optional + optional_size
         self.sections = [struct.unpack_from("<IIII", self.data, table + 40 * i + 8) for i in range(sections)]
 

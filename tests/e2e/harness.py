@@ -355,7 +355,12 @@ class Installer(WineProgram):
 
 
 def wine_prefix():
-    return Path(os.environ.get("NORVIK_WINEPREFIX") or ROOT / "build" / "wineprefix")
+    if os.environ.get("NORVIK_WINEPREFIX"):
+        return Path(os.environ["NORVIK_WINEPREFIX"])
+    # The scripts name the prefix, which differs by Windows target.
+    prefix = subprocess.run(["bash", "-c", 'source "$1" && echo "$WINEPREFIX"', "-", ROOT / "scripts" / "wine-env"],
+                            check=True, capture_output=True, text=True)
+    return Path(prefix.stdout.strip())
 
 
 def temp_folder():

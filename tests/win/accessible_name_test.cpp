@@ -12,7 +12,9 @@ namespace {
 std::wstring AccessibleName(HWND window)
 {
     IAccessible* accessible = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible,
+    // x86-64 MinGW's oleacc import library resolves IID_IAccessible to an import
+    // thunk rather than the GUID, so the compiler's copy of the GUID is used.
+    if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
                                           reinterpret_cast<void**>(&accessible))))
         return L"(no accessible object)";
     VARIANT self;

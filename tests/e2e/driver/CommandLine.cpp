@@ -43,7 +43,8 @@ unsigned long long CommandLine::Number(size_t index) const
 HWND CommandLine::Handle(size_t index) const
 {
     unsigned long long number = Number(index);
-    if (number > UINTPTR_MAX) throw CommandError("not a window handle: " + Utf8FromWide(Text(index)));
+    // Window handles are 32-bit values in 32- and 64-bit processes alike.
+    if (number > UINT32_MAX) throw CommandError("not a window handle: " + Utf8FromWide(Text(index)));
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(number));
 }
 
