@@ -43,8 +43,9 @@ test-win32:
 	@scripts/with-test-session ctest --preset win32
 
 # The shipped 32-bit program's build checks need no Wine; the rest runs on the 64-bit build.
+# Only their folder is read: the win32 tree's test lists are found by running its test programs.
 test-win64:
-	@ctest --preset win32 --label-regex '^build$$'
+	@ctest --test-dir build/win32/tests/build --output-on-failure
 	@NORVIK_WINDOWS_TARGET=win64 scripts/with-test-session ctest --preset win64
 
 demo: build
