@@ -21,9 +21,9 @@ constexpr std::size_t MiB(std::size_t count) { return count << 20; }
 
 class HostileSetupDatTest : public testing::TestWithParam<HostileCase> {};
 
-// Each of these once took hundreds of MB to GB of memory before failing, or
-// ran the 32-bit program out of address space; now the load fails as any
-// damaged description does, early and small.
+// A few hundred KB that unpack to hundreds of MB, or more elements or text
+// than any description has: the load fails as a damaged description does,
+// long before the 32-bit program could run out of address space.
 TEST_P(HostileSetupDatTest, FailsLikeAnyBadDescriptionWithBoundedMemory)
 {
     std::vector<std::wstring> calls;
