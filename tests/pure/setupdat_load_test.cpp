@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, LoadFailureTest, testing::Values(
     SetupDatFailureCase{"aes-wrong-password.zip", "wrong password", false},
     SetupDatFailureCase{"aes-tampered.zip", "fails its checksum", false},
     SetupDatFailureCase{"missing-entry.zip", "entry setup.dat not found", false},
+    SetupDatFailureCase{"strong-encryption.zip", "uses encryption method 65535, which cannot be read", false},
     SetupDatFailureCase{"not-a-zip.dat", "as a ZIP archive", false},
     SetupDatFailureCase{"bad-xml.zip", "XML error at line 5", false},
     SetupDatFailureCase{"no-zipfiles.zip", "element ZipFiles not found", true},
