@@ -3,7 +3,7 @@
 # or win64 where this machine cannot run 32-bit programs. The 32-bit program is
 # built and its build checks run on every machine.
 .PHONY: all bootstrap build build-native build-win32 build-win64 build-windows-target test test-native \
-        test-windows test-win32 test-win64 demo bench clean
+        test-windows test-win32 test-win64 demo bench fuzz clean
 
 all: build
 
@@ -56,6 +56,11 @@ demo: build
 # Speed and memory targets (not part of the tests).
 bench: bootstrap
 	@scripts/bench
+
+# Every fuzz harness for FUZZ_SECONDS each (not part of the tests, which replay the seeds).
+FUZZ_SECONDS ?= 60
+fuzz: bootstrap
+	@scripts/fuzz $(FUZZ_SECONDS)
 
 clean:
 	@scripts/wine-session stop

@@ -2,8 +2,10 @@
 #include <cstddef>
 #include <string>
 
-// An entry larger than this is refused rather than read into memory.
-inline constexpr std::size_t MaxContainerEntrySize = std::size_t(256) << 20;
+// An entry larger than this is refused rather than read into memory: a real
+// description is a few KB, and deflate packs a thousandfold, so a small file
+// could otherwise unpack to more than a 32-bit program can hold.
+inline constexpr std::size_t MaxContainerEntrySize = std::size_t(2) << 20;
 
 // The bytes of one entry of a ZIP archive, decrypted with the password
 // (traditional PKWARE or AES encryption; an unencrypted entry is read as it

@@ -18,7 +18,7 @@ std::vector<TDatsIniEntry> DatsIniEntries(std::wstring_view iniText)
 
 std::vector<TDatsIniEntry> ReadDatsIni(const std::wstring& fileName)
 {
-    std::optional<std::string> bytes = ReadFileBytes(fileName);
+    std::optional<std::string> bytes = ReadFileBytes(fileName, MaxDatsIniSize);
     if (!bytes) return {};
     return DatsIniEntries(DecodeTextFile(*bytes));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,5 +14,10 @@ struct TDatsIniEntry {
 // missing number.
 std::vector<TDatsIniEntry> DatsIniEntries(std::wstring_view iniText);
 
-// The same from the file; a file that cannot be read has no entries.
+// A real catalogue is a few hundred bytes; one from a server that sends more
+// than this is no catalogue.
+inline constexpr std::size_t MaxDatsIniSize = std::size_t(1) << 20;
+
+// The same from the file; a file that cannot be read, or is larger than the
+// bound above, has no entries.
 std::vector<TDatsIniEntry> ReadDatsIni(const std::wstring& fileName);

@@ -91,11 +91,15 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* context)
 
 class TCurlRequest {
 public:
-    explicit TCurlRequest(const std::string& url)
+    TCurlRequest(const std::string& url, std::chrono::seconds stallLimit)
         : handle_(curl_easy_init())
     {
         if (!handle_) throw DownloadFailure{L"libcurl cannot create a request"};
         curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
+        // Less than a byte a second for that long counts as nothing received.
+        curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, long(stallLimit.count()));
         curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorText_);
@@ -187,20 +191,26 @@ bool StopWanted(const TDownloadCallbacks& caller)
 struct TProgress {
     const TDownloadCallbacks* caller;
     const TResponse* response;
+    bool fillsBar;  // the GET; the HEAD's length is not what is received
     std::exception_ptr error;
 };
 
-// Only a known length gives a percentage; a chunked answer or one without a
-// length tells the caller nothing until the download ends.
+// libcurl calls this on every piece of data and about once a second while it
+// waits, so a stop is seen even while a server keeps silent. Only the GET with
+// a known length gives a percentage.
 int OnProgress(void* context, curl_off_t, curl_off_t received, curl_off_t, curl_off_t)
 {
     auto& progress = *static_cast<TProgress*>(context);
     if (StopWanted(*progress.caller)) return 1;
     const TResponse& response = *progress.response;
-    if (response.chunked || response.contentLength <= 0) return 0;
+    const TDownloadCallbacks& caller = *progress.caller;
     // What the caller does meanwhile (a window handling its messages) must not unwind through libcurl.
     try {
-        progress.caller->Progress(int(received * 100 / response.contentLength));
+        if (progress.fillsBar && !response.chunked && response.contentLength > 0) {
+            if (caller.Progress) caller.Progress(int(received * 100 / response.contentLength));
+        } else if (caller.Waiting) {
+            caller.Waiting();
+        }
     } catch (...) {
         progress.error = std::current_exception();
         return 1;
@@ -208,30 +218,38 @@ int OnProgress(void* context, curl_off_t, curl_off_t received, curl_off_t, curl_
     return 0;
 }
 
-std::wstring LocalFileName(const std::string& url, const std::wstring& address)
+void WatchProgress(const TCurlRequest& request, TProgress& progress)
 {
-    TCurlRequest head(url);
+    curl_easy_setopt(request.Handle(), CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(request.Handle(), CURLOPT_XFERINFODATA, &progress);
+    curl_easy_setopt(request.Handle(), CURLOPT_NOPROGRESS, 0L);
+}
+
+std::wstring LocalFileName(const std::string& url, const std::wstring& address, const TDownloadCallbacks& caller,
+                           std::chrono::seconds stallLimit)
+{
+    TCurlRequest head(url, stallLimit);
+    TProgress progress{&caller, &head.Response(), false, nullptr};
     curl_easy_setopt(head.Handle(), CURLOPT_NOBODY, 1L);
-    if (const CURLcode code = head.Perform(); code != CURLE_OK) throw DownloadFailure{head.FailureText(code)};
+    WatchProgress(head, progress);
+    const CURLcode code = head.Perform();
+    if (progress.error) std::rethrow_exception(progress.error);
+    if (code != CURLE_OK) throw DownloadFailure{head.FailureText(code)};
     return DownloadFileName(WideFromUtf8(head.Response().contentDisposition), address);
 }
 
-void ReceiveInto(const TSavedFile& file, const std::string& url, const TDownloadCallbacks& caller)
+void ReceiveInto(const TSavedFile& file, const std::string& url, const TDownloadCallbacks& caller,
+                 std::chrono::seconds stallLimit)
 {
-    TCurlRequest get(url);
+    TCurlRequest get(url, stallLimit);
     TBodySink sink{&file, {}};
-    TProgress progress{&caller, &get.Response(), nullptr};
-    curl_easy_setopt(get.Handle(), CURLOPT_CONNECTTIMEOUT_MS, 30000L);
+    TProgress progress{&caller, &get.Response(), true, nullptr};
     // Larger reads than libcurl's 16 KiB: SQL Server installers of several hundred MiB
     // take fewer system calls and progress calls (the curl tool reads 100 KiB).
     curl_easy_setopt(get.Handle(), CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(get.Handle(), CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(get.Handle(), CURLOPT_WRITEDATA, &sink);
-    if (caller.Progress) {
-        curl_easy_setopt(get.Handle(), CURLOPT_XFERINFOFUNCTION, OnProgress);
-        curl_easy_setopt(get.Handle(), CURLOPT_XFERINFODATA, &progress);
-        curl_easy_setopt(get.Handle(), CURLOPT_NOPROGRESS, 0L);
-    }
+    WatchProgress(get, progress);
     const CURLcode code = get.Perform();
     if (progress.error) std::rethrow_exception(progress.error);
     if (code != CURLE_OK) throw DownloadFailure{sink.failure.empty() ? get.FailureText(code) : sink.failure};
@@ -240,16 +258,16 @@ void ReceiveInto(const TSavedFile& file, const std::string& url, const TDownload
 } // namespace
 
 TOutcome FetchFile(const std::wstring& URLFileName, const std::wstring& folder, std::wstring& SaveFileName,
-                   const TDownloadCallbacks& caller)
+                   const TDownloadCallbacks& caller, std::chrono::seconds stallLimit)
 {
     const std::wstring address = NormaliseAddress(URLFileName);
     if (!IsValidUrl(address)) return TOutcome::Failure();
     try {
         InitialiseCurl();
         const std::string url = Utf8FromWide(address);
-        SaveFileName = folder + LocalFileName(url, address);
+        SaveFileName = folder + LocalFileName(url, address, caller, stallLimit);
         TSavedFile file(SaveFileName);
-        ReceiveInto(file, url, caller);
+        ReceiveInto(file, url, caller, stallLimit);
         // A stop that came after the last byte still means the caller does not want the file.
         if (StopWanted(caller)) return TOutcome::Failure();
         file.Keep();

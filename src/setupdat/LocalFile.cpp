@@ -63,13 +63,16 @@ void DeleteLocalFile(const std::wstring& path)
 
 #endif
 
-std::optional<std::string> ReadFileBytes(const std::wstring& path)
+std::optional<std::string> ReadFileBytes(const std::wstring& path, std::size_t maxSize)
 {
     std::unique_ptr<std::FILE, FileCloser> file(OpenFile(path, L"rb"));
     if (!file) return std::nullopt;
     std::string bytes;
     char buffer[65536];
-    while (size_t count = std::fread(buffer, 1, sizeof buffer, file.get())) bytes.append(buffer, count);
+    while (size_t count = std::fread(buffer, 1, sizeof buffer, file.get())) {
+        if (count > maxSize - bytes.size()) return std::nullopt;
+        bytes.append(buffer, count);
+    }
     if (std::ferror(file.get())) return std::nullopt;
     return bytes;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -17,8 +19,8 @@ std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
 // True for an existing file; a folder of that name does not count.
 bool FileExists(const std::wstring& path);
 
-// The whole file; nothing when it cannot be opened or read.
-std::optional<std::string> ReadFileBytes(const std::wstring& path);
+// The whole file; nothing when it cannot be opened or read, or is larger than maxSize.
+std::optional<std::string> ReadFileBytes(const std::wstring& path, std::size_t maxSize = SIZE_MAX);
 
 // Creates or truncates the file for binary writing; null (errno set) when that fails.
 std::FILE* CreateLocalFile(const std::wstring& path);

@@ -16,11 +16,15 @@ namespace {
 TDownloadCallbacks WindowCallbacks(TProgressTarget* bar)
 {
     TDownloadCallbacks caller;
-    if (bar)
+    // With a bar the window handles its messages from the first moment, the
+    // HEAD request included, so that a stop ends the download whenever it comes.
+    if (bar) {
         caller.Progress = [bar](int percent) {
             bar->SetPosition(percent);
             Application().ProcessMessages();
         };
+        caller.Waiting = [] { Application().ProcessMessages(); };
+    }
     caller.ShouldStop = [] { return StopRequested; };
     return caller;
 }

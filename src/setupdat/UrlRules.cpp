@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <new>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -15,11 +17,31 @@
 
 namespace {
 
+// The rule reads: scheme "://" [a-z0-9.-]+ "." [a-z]{2,3} (":" [a-z0-9]*)? "/"?
+// rest* final, with rest [a-z0-9-._?,'/\+&%$#=~] and final [^.,)(\s]. Written
+// as that, a repeated group keeps a backtracking frame per character and every
+// dot of the host makes the engine try the rest of the text again. This is the
+// same language in two branches that each pass over the text a bounded number
+// of times: without a port, the text after the scheme is rest characters and a
+// final one, and its leading run of host characters holds a dot and two letters
+// with at least one character after them; with a port, the host ends in a dot
+// and two or three letters right before the colon. "/?" and the port's
+// characters are rest characters already.
 constexpr std::string_view UrlPattern =
-    R"(^(http|https|ftp)\://[a-zA-Z0-9\-\.]+\.[a-zA-Z]{2,3}(:[a-zA-Z0-9]*)?/?([a-zA-Z0-9\-\._\?\,\'/\\\+&%\$#\=~])*[^\.\,\)\(\s]$)";
+    R"(^(?:http|https|ftp)://(?:)"
+    R"((?=[a-z0-9\-.]+?\.[a-z]{2}(?s:.))[a-z0-9\-._?,'/\\+&%$#=~]*[^.,)(\s]$)"
+    R"(|(?>[a-z0-9\-.]+\.[a-z]{2,3}:)[a-z0-9\-._?,'/\\+&%$#=~]*[^.,)(\s]$))";
+
+// Explicit bounds, so that no text can make the engine run or grow without
+// end; the pattern needs a few steps per character and no nesting.
+constexpr uint32_t UrlMatchLimit = 64 * MaxUrlLength;
+constexpr uint32_t UrlDepthLimit = 64;
 
 struct CodeDeleter {
     void operator()(pcre2_code* code) const { pcre2_code_free(code); }
+};
+struct MatchContextDeleter {
+    void operator()(pcre2_match_context* context) const { pcre2_match_context_free(context); }
 };
 struct MatchDataDeleter {
     void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
@@ -38,6 +60,18 @@ const pcre2_code* UrlExpression()
         return std::unique_ptr<pcre2_code, CodeDeleter>(compiled);
     }();
     return code.get();
+}
+
+pcre2_match_context* UrlMatchContext()
+{
+    static const std::unique_ptr<pcre2_match_context, MatchContextDeleter> context = [] {
+        std::unique_ptr<pcre2_match_context, MatchContextDeleter> made(pcre2_match_context_create(nullptr));
+        if (!made) throw std::bad_alloc();
+        pcre2_set_match_limit(made.get(), UrlMatchLimit);
+        pcre2_set_depth_limit(made.get(), UrlDepthLimit);
+        return made;
+    }();
+    return context.get();
 }
 
 bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
@@ -95,13 +129,15 @@ bool IsDeviceName(std::wstring_view name)
 
 bool IsValidUrl(const std::wstring& url)
 {
+    if (url.size() > MaxUrlLength) return false;
     std::wstring text = AsciiLowered(url);
     std::ranges::replace(text, L'\\', L'/');
     const std::string subject = Utf8FromWide(text);
     const pcre2_code* expression = UrlExpression();
     std::unique_ptr<pcre2_match_data, MatchDataDeleter> match(pcre2_match_data_create_from_pattern(expression, nullptr));
+    // A limit that is reached counts as no match: such a text is no address anyone meant.
     return pcre2_match(expression, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, match.get(),
-                       nullptr) >= 0;
+                       UrlMatchContext()) >= 0;
 }
 
 std::wstring NormaliseAddress(const std::wstring& address)

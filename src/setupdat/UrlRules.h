@@ -1,10 +1,13 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 // Whether a source is a web address (else it is a folder): backslashes count
 // as slashes, case is ignored, and a host needs a last label of two or three
 // letters, so localhost, numeric hosts and a port after a longer label fail.
+// A longer text is refused before any matching.
 bool IsValidUrl(const std::wstring& url);
+inline constexpr size_t MaxUrlLength = 4096;
 
 // Sources are joined to file names with a backslash; this turns the first
 // "/\" into "/" and then the first remaining backslash into a slash, so such

@@ -15,6 +15,7 @@ struct TParseState {
     TXmlElement root;
     bool rootSeen = false;
     std::vector<TXmlElement*> open;  // stays valid: a parent gains no child while one is open
+    std::size_t elements = 0;
     std::string refusal;              // why a handler stopped the parser
 };
 
@@ -32,6 +33,10 @@ void XMLCALL OnStartElement(void* userData, const XML_Char* name, const XML_Char
             Refuse(state, "elements are nested deeper than " + std::to_string(MaxXmlDepth) + " levels");
             return;
         }
+        if (++state.elements > MaxXmlElements) {
+            Refuse(state, "the document has more than " + std::to_string(MaxXmlElements) + " elements");
+            return;
+        }
         TXmlElement* element;
         if (state.open.empty()) {
             state.rootSeen = true;
@@ -46,17 +51,25 @@ void XMLCALL OnStartElement(void* userData, const XML_Char* name, const XML_Char
     }
 }
 
+// Expat may still end an empty element whose start was refused.
 void XMLCALL OnEndElement(void* userData, const XML_Char*)
 {
-    static_cast<TParseState*>(userData)->open.pop_back();
+    auto& state = *static_cast<TParseState*>(userData);
+    if (state.refusal.empty()) state.open.pop_back();
 }
 
 void XMLCALL OnCharacterData(void* userData, const XML_Char* text, int length)
 {
     auto& state = *static_cast<TParseState*>(userData);
-    if (state.open.empty()) return;
+    if (state.open.empty() || !state.refusal.empty()) return;
+    std::string& kept = state.open.back()->Text;
+    if (kept.size() + size_t(length) > MaxXmlTextLength) {
+        Refuse(state, "the text of element " + state.open.back()->Name + " is longer than " +
+                          std::to_string(MaxXmlTextLength >> 10) + " KiB");
+        return;
+    }
     try {
-        state.open.back()->Text.append(text, size_t(length));
+        kept.append(text, size_t(length));
     } catch (const std::exception& error) {
         Refuse(state, error.what());
     }

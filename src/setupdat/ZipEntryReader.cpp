@@ -166,6 +166,14 @@ std::uint64_t ReadZipEntry(zip_t* archive, zip_uint64_t index, const std::string
     zip_stat_t stat;
     if (zip_stat_index(archive, index, 0, &stat) < 0) FailWith(zip_get_error(archive), EntryName({}, index));
     const std::string entryName = EntryName(stat, index);
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
+        // libzip answers an empty password with "Invalid argument", which tells nobody what is wrong.
+        if (password.empty()) Fail(ZIP_ER_NOPASSWD, "entry " + entryName + " is encrypted and no password was given");
+        // libzip 1.7 leaks the archive's file when asked to open such an entry.
+        if (!zip_encryption_method_supported(stat.encryption_method, 0))
+            Fail(ZIP_ER_ENCRNOTSUPP, "entry " + entryName + " uses encryption method " +
+                                         std::to_string(stat.encryption_method) + ", which cannot be read");
+    }
 
     std::uint64_t count = 0;
     const TZipEntrySink counted = [&](const char* data, std::size_t size) {

@@ -2,7 +2,7 @@
 
 #include "base/AsciiText.h"
 
-#include <sstream>
+#include <string_view>
 
 namespace {
 std::string Trim(std::string_view s)
@@ -29,10 +29,12 @@ std::optional<std::uint32_t> ParseColor(const std::string& value)
 std::optional<TStyleColors> ParseStyleText(const std::string& text)
 {
     TStyleColors colors;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        line = Trim(line);
+    // Split by hand: a string stream alone would bring the whole locale machinery into the program.
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        std::string line = Trim(std::string(rest.substr(0, end)));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (line.empty() || line[0] == ';') continue;
         size_t equals = line.find('=');
         if (equals == std::string::npos) return std::nullopt;

@@ -67,3 +67,15 @@ TEST(ReadDatsIni, ReadsTheFileInItsEncoding)
         EXPECT_EQ(Names(ReadDatsIni(WriteScratchFile(scratch, "dats.ini", bytes))), (Lines{L"Účetnictví | u"}));
     EXPECT_TRUE(ReadDatsIni(scratch.Folder() + L"missing.ini").empty());
 }
+
+TEST(ReadDatsIni, AFileLargerThanAnyCatalogueHasNoEntries)
+{
+    TScratchFolder scratch;
+    const std::string entry = "[Norvik1]\nName=n\nURL=u\n";
+    const std::string padding = "\n;" + std::string(1000, 'x');
+    std::string bytes = entry;
+    while (bytes.size() + padding.size() <= MaxDatsIniSize) bytes += padding;
+    EXPECT_EQ(Names(ReadDatsIni(WriteScratchFile(scratch, "at-the-bound.ini", bytes))), (Lines{L"n | u"}));
+    bytes += std::string(MaxDatsIniSize + 1 - bytes.size(), ';');
+    EXPECT_TRUE(ReadDatsIni(WriteScratchFile(scratch, "one-byte-more.ini", bytes)).empty());
+}

@@ -49,7 +49,7 @@ TEST_F(HttpDownload, SavesTheBodyUnderTheLastPathSegmentAndTellsTheProgressToThe
     EXPECT_TRUE(std::ranges::is_sorted(Positions));
 }
 
-TEST_F(HttpDownload, WithoutProgressTheStopIsAskedOnlyAfterTheLastByte)
+TEST_F(HttpDownload, ACallerThatFollowsNothingIsStillAskedWhetherToStop)
 {
     int asked = 0;
     TDownloadCallbacks quiet;
@@ -60,20 +60,21 @@ TEST_F(HttpDownload, WithoutProgressTheStopIsAskedOnlyAfterTheLastByte)
     std::wstring saved;
     EXPECT_TRUE(FetchFile(Url(L"/files/no-bar.zip"), TempFolder, saved, quiet));
     EXPECT_TRUE(Bytes(saved) == ServedBody());
-    EXPECT_EQ(asked, 1);
+    EXPECT_GT(asked, 1) << "asked during the transfer too, not only after its last byte";
     EXPECT_TRUE(FetchFile(Url(L"/files/no-callbacks.zip"), TempFolder, saved, {}));
     TDownloadCallbacks emptied = Caller;
     emptied.ShouldStop = nullptr;
     EXPECT_TRUE(FetchFile(Url(L"/files/emptied.zip"), TempFolder, saved, emptied)) << "an emptied stop never stops";
 }
 
-TEST_F(HttpDownload, ChunkedAnswerArrivesWithoutProgress)
+TEST_F(HttpDownload, ChunkedAnswerArrivesWithoutProgressWhileTheCallerKeepsWaiting)
 {
     std::wstring saved;
     EXPECT_TRUE(FetchFile(Url(L"/chunked/chunked.bin"), TempFolder, saved, Caller));
     EXPECT_EQ(saved, TempFolder + L"chunked.bin");
     EXPECT_TRUE(Bytes(saved) == ServedBody());
     EXPECT_TRUE(Positions.empty());
+    EXPECT_GT(WaitingCalls, 0);
 }
 
 TEST_F(HttpDownload, AStopRaisedWhileTheTransferRunsEndsItWithACause)
@@ -84,8 +85,23 @@ TEST_F(HttpDownload, AStopRaisedWhileTheTransferRunsEndsItWithACause)
     EXPECT_FALSE(fetched);
     EXPECT_NE(fetched.Cause, L"");
     EXPECT_EQ(saved, TempFolder + L"stopped.bin");
-    EXPECT_EQ(Positions.size(), 1u);
+    EXPECT_EQ(Positions.size(), 1u) << "the transfer went on after the stop";
     EXPECT_TRUE(ScratchFiles().empty());
+}
+
+// The stall limit is the default minute here: only the stop can end the wait so soon.
+TEST_F(HttpDownload, AStopWhileASilentServerHoldsTheHeadRequestEndsTheDownload)
+{
+    OnWaiting = [this] {
+        if (!DownloadServers().Requests("stopped-head.bin").empty()) Stop = true;
+    };
+    std::wstring saved = L"unchanged";
+    const TOutcome fetched = FetchFile(Url(L"/silent/stopped-head.bin"), TempFolder, saved, Caller);
+    EXPECT_FALSE(fetched);
+    EXPECT_EQ(saved, L"unchanged");
+    EXPECT_EQ(DownloadServers().Requests("stopped-head.bin"), Lines{"HEAD /silent/stopped-head.bin"});
+    EXPECT_NE(fetched.Cause, L"");
+    EXPECT_FALSE(Contains(fetched.Cause, L"too slow")) << fetched.Cause;
 }
 
 TEST_F(HttpDownload, AStopAfterTheLastByteStillDiscardsTheFile)
@@ -156,6 +172,9 @@ TEST_F(HttpDownload, AServerCertificateNobodyTrustsIsRefused)
     EXPECT_TRUE(ScratchFiles().empty());
 }
 
+// Instead of the minute a real download waits for a silent server.
+constexpr std::chrono::seconds ShortStallLimit{2};
+
 struct FailureCase {
     const wchar_t* path;
     const wchar_t* savedAs;  // nullptr: the HEAD request failed before a name was known
@@ -168,7 +187,7 @@ TEST_P(FailingDownload, GivesItsCauseAndLeavesNoFile)
 {
     const FailureCase& failure = GetParam();
     std::wstring saved = L"unchanged";
-    const TOutcome fetched = FetchFile(Url(failure.path), TempFolder, saved, Caller);
+    const TOutcome fetched = FetchFile(Url(failure.path), TempFolder, saved, Caller, ShortStallLimit);
     EXPECT_FALSE(fetched);
     EXPECT_EQ(saved, failure.savedAs ? TempFolder + failure.savedAs : L"unchanged");
     EXPECT_TRUE(ScratchFiles().empty()) << testing::PrintToString(ScratchFiles());
@@ -180,7 +199,10 @@ INSTANTIATE_TEST_SUITE_P(Http, FailingDownload, testing::Values(
     FailureCase{L"/redirect/moved.zip", nullptr, L"302"},
     FailureCase{L"/get-fails/broken.zip", L"broken.zip", L"500"},
     FailureCase{L"/cut/cut.zip", L"cut.zip", L"150000 bytes remaining"},
-    FailureCase{L"/files/", L"", L"Cannot create file"}));
+    FailureCase{L"/files/", L"", L"Cannot create file"},
+    // A server that takes the request and then says nothing.
+    FailureCase{L"/silent/silent.zip", nullptr, L"too slow"},
+    FailureCase{L"/stalls/stalls.zip", L"stalls.zip", L"too slow"}));
 
 TEST_F(HttpDownload, ARedirectIsNotFollowed)
 {

@@ -186,6 +186,52 @@ TEST(ParseXmlDocument, BoundsTheNestingDepth)
     EXPECT_THROW(ParseXmlDocument(nested(MaxXmlDepth + 1)), std::runtime_error);
 }
 
+struct XmlBoundCase {
+    const char* what;
+    std::string xml;
+    const char* refusal;  // nullptr: parses
+};
+
+class XmlBoundTest : public testing::TestWithParam<XmlBoundCase> {};
+
+TEST_P(XmlBoundTest, RefusesOnlyWhatGoesPastTheBound)
+{
+    if (!GetParam().refusal) {
+        EXPECT_NO_THROW(ParseXmlDocument(GetParam().xml));
+        return;
+    }
+    try {
+        ParseXmlDocument(GetParam().xml);
+        ADD_FAILURE() << "parsed";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr(GetParam().refusal));
+    }
+}
+
+std::string WithElements(size_t count)
+{
+    std::string xml = "<Setup>";
+    for (size_t i = 1; i < count; ++i) xml += "<a/>";
+    return xml + "</Setup>";
+}
+
+std::string WithText(const std::string& text)
+{
+    return "<Setup><Main><InstallDir>" + text + "</InstallDir></Main></Setup>";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, XmlBoundTest, testing::Values(
+    XmlBoundCase{"elements_at_the_bound", WithElements(MaxXmlElements), nullptr},
+    XmlBoundCase{"one_element_more", WithElements(MaxXmlElements + 1), "more than 100000 elements"},
+    XmlBoundCase{"text_at_the_bound", WithText(std::string(MaxXmlTextLength, 'x')), nullptr},
+    XmlBoundCase{"one_byte_more", WithText(std::string(MaxXmlTextLength + 1, 'x')),
+                 "text of element InstallDir is longer than 64 KiB"},
+    // Expat hands a text over in pieces (here split at every reference); the bound is on the whole.
+    XmlBoundCase{"text_in_pieces", WithText(std::string(MaxXmlTextLength / 2, 'x') + "&amp;" +
+                                            std::string(MaxXmlTextLength / 2, 'x')),
+                 "longer than 64 KiB"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // Whatever a document declares, the parser reads nothing but its bytes: the
 // secret file never reaches a value, and documents that would need it fail.
 class XmlEntitySafetyTest : public testing::Test {

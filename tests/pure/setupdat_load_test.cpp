@@ -1,4 +1,6 @@
 #include "base/UnicodeConvert.h"
+#include "base/text/Messages.h"
+#include "setupdat/ContainerReader.h"
 #include "setupdat/SetupDat.h"
 #include "support/DescribeSetupDat.h"
 #include "support/SetupDatFixtures.h"
@@ -64,12 +66,26 @@ INSTANTIATE_TEST_SUITE_P(Failures, LoadFailureTest, testing::Values(
     SetupDatFailureCase{"aes-wrong-password.zip", "wrong password", false},
     SetupDatFailureCase{"aes-tampered.zip", "fails its checksum", false},
     SetupDatFailureCase{"missing-entry.zip", "entry setup.dat not found", false},
+    SetupDatFailureCase{"strong-encryption.zip", "uses encryption method 65535, which cannot be read", false},
     SetupDatFailureCase{"not-a-zip.dat", "as a ZIP archive", false},
     SetupDatFailureCase{"bad-xml.zip", "XML error at line 5", false},
     SetupDatFailureCase{"no-zipfiles.zip", "element ZipFiles not found", true},
     SetupDatFailureCase{"bad-typinstalace.zip", "TypInstalace of package Broken: 'x' is not a valid integer value",
                         true}),
     [](const auto& info) { return TestName(info.param.fixture); });
+
+TEST(ReadContainerEntry, AnEmptyPasswordForAnEncryptedEntrySaysSo)
+{
+    for (const char* fixture : {"traditional.zip", "aes256.zip"}) {
+        try {
+            ReadContainerEntry(SetupDatFixture(fixture), "setup.dat", "");
+            ADD_FAILURE() << fixture << " was read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr("is encrypted and no password was given")) << fixture;
+        }
+    }
+    EXPECT_THAT(ReadContainerEntry(SetupDatFixture("unencrypted.zip"), "setup.dat", ""), HasSubstr("<Main>"));
+}
 
 TEST(LoadSetupDat, KeepsTheMainValuesWhenZipFilesIsMissing)
 {

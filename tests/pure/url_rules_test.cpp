@@ -1,6 +1,13 @@
 #include "setupdat/UrlRules.h"
 
+#include "base/UnicodeConvert.h"
+#include "support/HeapPeak.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
 #include <gtest/gtest.h>
+
+#include <random>
 
 struct UrlCase {
     const wchar_t* text;
@@ -49,6 +56,91 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsValidUrlTest, testing::Values(
     UrlCase{L"www.norvik.cz/pkg", false},
     UrlCase{L"file://www.norvik.cz/pkg", false},
     UrlCase{L"", false}));
+
+// The rule as it was first written, with a capturing group repeated once per
+// character: slow on long texts, but the reference for what is a web address.
+bool MatchesTheRuleAsFirstWritten(const std::wstring& url)
+{
+    static pcre2_code* rule = [] {
+        const char* pattern = R"(^(http|https|ftp)\://[a-zA-Z0-9\-\.]+\.[a-zA-Z]{2,3}(:[a-zA-Z0-9]*)?/?)"
+                              R"(([a-zA-Z0-9\-\._\?\,\'/\\\+&%\$#\=~])*[^\.\,\)\(\s]$)";
+        int error;
+        PCRE2_SIZE offset;
+        return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
+                             PCRE2_CASELESS | PCRE2_UTF | PCRE2_DOLLAR_ENDONLY, &error, &offset, nullptr);
+    }();
+    std::wstring text = url;
+    for (wchar_t& c : text) {
+        if (c == L'\\') c = L'/';
+        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
+    }
+    const std::string subject = Utf8FromWide(text);
+    pcre2_match_data* match = pcre2_match_data_create_from_pattern(rule, nullptr);
+    const int result = pcre2_match(rule, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, match,
+                                   nullptr);
+    pcre2_match_data_free(match);
+    return result >= 0;
+}
+
+// Short texts built from the pieces the rule cares about: schemes, host
+// characters, dots, letters, the port colon, rest characters and characters
+// that may only come last or not at all.
+TEST(IsValidUrl, DecidesEveryShortTextAsTheRuleAsFirstWritten)
+{
+    const std::wstring starts[] = {L"http://", L"https://", L"ftp://", L"HTTP://", L"http:\\\\", L"htp://", L""};
+    const std::wstring hostPieces[] = {L"a", L"cz", L"abcd", L"K", L".", L".", L"-", L"7", L".cz", L".com"};
+    const std::wstring pieces[] = {L"a", L"cz", L"abcd", L"K", L".", L"-", L"7", L":", L":80", L"/", L"\\",
+                                   L"_", L"?", L",", L"'", L"+", L"&", L"%", L"$", L"#", L"=", L"~", L"(",
+                                   L")", L" ", L"\n", L"\t", L"@", L"\u00e1", L"\u017f", L"\u212a", L"\U0001F4E6"};
+    std::mt19937 random(20261213);
+    int accepted = 0;
+    for (int round = 0; round < 60000; ++round) {
+        std::wstring text = starts[random() % std::size(starts)];
+        for (int count = int(random() % 5); count > 0; --count) text += hostPieces[random() % std::size(hostPieces)];
+        for (int count = int(random() % 6); count > 0; --count) text += pieces[random() % std::size(pieces)];
+        const bool expected = MatchesTheRuleAsFirstWritten(text);
+        accepted += expected;
+        ASSERT_EQ(IsValidUrl(text), expected) << testing::PrintToString(text);
+    }
+    EXPECT_GT(accepted, 1000) << "too few of the texts were web addresses to compare acceptance";
+}
+
+struct LongUrlCase {
+    const char* what;
+    std::wstring text;
+    bool valid;
+};
+
+class LongUrlTest : public testing::TestWithParam<LongUrlCase> {};
+
+// The check runs on every package source and every catalogue address, which
+// come from a server; its work and memory must stay small whatever they hold.
+TEST_P(LongUrlTest, IsDecidedWithinItsBounds)
+{
+    bool valid = !GetParam().valid;
+    const auto heap = PeakHeapGrowth([&] { valid = IsValidUrl(GetParam().text); });
+    EXPECT_EQ(valid, GetParam().valid);
+    if (heap) {
+        EXPECT_LT(*heap, 1u << 20);
+    }
+}
+
+std::wstring Repeated(const std::wstring& piece, size_t count)
+{
+    std::wstring out;
+    for (size_t i = 0; i < count; ++i) out += piece;
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongUrlTest, testing::Values(
+    LongUrlCase{"two_million_characters", L"http://a.aa/" + std::wstring(2000000, L'b') + L" ", false},
+    LongUrlCase{"one_over_the_bound", L"http://www.norvik.cz/" + std::wstring(MaxUrlLength - 20, L'b'), false},
+    LongUrlCase{"at_the_bound", L"http://www.norvik.cz/" + std::wstring(MaxUrlLength - 21, L'b'), true},
+    LongUrlCase{"many_dots_in_the_host", L"http://" + Repeated(L"a.aa", (MaxUrlLength - 9) / 4) + L"/x", true},
+    LongUrlCase{"many_dots_then_a_blank", L"http://" + Repeated(L"a.aa", (MaxUrlLength - 9) / 4) + L"/ ", false},
+    LongUrlCase{"colon_at_the_end", L"http://a.aa" + std::wstring(MaxUrlLength - 13, L'/') + L":x", false},
+    LongUrlCase{"long_port", L"http://a.aa:" + std::wstring(MaxUrlLength - 13, L'8') + L"x", true}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 struct AddressCase {
     const wchar_t* source;

@@ -70,6 +70,8 @@ class Origin(BaseHTTPRequestHandler):
             "cut": self.cut,
             "slow": self.slow,
             "zeros": self.zeros,
+            "silent": self.silent,
+            "stalls": self.stalls,
         }.get(route, self.missing)
         try:
             handler(head, name, query)
@@ -139,6 +141,26 @@ class Origin(BaseHTTPRequestHandler):
             self.wfile.write(piece)
             self.wfile.flush()
             time.sleep(0.02)
+
+    def silent(self, head, name, query):
+        """Takes the request and never answers, neither HEAD nor GET."""
+        self.keep_silent()
+
+    def stalls(self, head, name, query):
+        """Answers the HEAD; the GET sends half the body and then nothing."""
+        self.headers_only(200, [("Content-Length", str(BODY_SIZE))])
+        if not head:
+            self.wfile.write(BODY[:BODY_SIZE // 2])
+            self.wfile.flush()
+            self.keep_silent()
+
+    def keep_silent(self):
+        """Holds the connection open until the client leaves, or for two minutes at most."""
+        ends = time.monotonic() + 120
+        while time.monotonic() < ends:
+            readable, _, _ = select.select([self.connection], [], [], ends - time.monotonic())
+            if readable and not self.connection.recv(65536):
+                return
 
     def zeros(self, head, name, query):
         size = int(name)

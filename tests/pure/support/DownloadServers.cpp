@@ -78,6 +78,10 @@ HttpDownload::HttpDownload()
         Positions.push_back(percent);
         OnProgress();
     };
+    Caller.Waiting = [this] {
+        ++WaitingCalls;
+        OnWaiting();
+    };
     Caller.ShouldStop = [this] { return Stop; };
 }
 

@@ -44,9 +44,12 @@ protected:
     std::wstring TempFolder;
     TSetupDatHooks Hooks;
     // The caller of the download: records each percentage it is told, then
-    // runs OnProgress; asked whether to stop, it answers Stop.
+    // runs OnProgress; counts the other moments, then runs OnWaiting; asked
+    // whether to stop, it answers Stop.
     TDownloadCallbacks Caller;
     std::vector<int> Positions;
     std::function<void()> OnProgress = [] {};
+    int WaitingCalls = 0;
+    std::function<void()> OnWaiting = [] {};
     bool Stop = false;
 };

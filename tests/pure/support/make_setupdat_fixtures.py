@@ -70,6 +70,15 @@ def tamper(archive):
     archive.write_bytes(bytes(data))
 
 
+def mark_strong_encryption(archive):
+    """Sets the flag of PKWARE's strong encryption, which no reader here knows, in both headers of the entry."""
+    data = bytearray(archive.read_bytes())
+    for signature, flags_at in ((b"PK\x03\x04", 6), (b"PK\x01\x02", 8)):
+        start = data.find(signature)
+        data[start + flags_at] |= 0x40
+    archive.write_bytes(bytes(data))
+
+
 def main(output):
     output = pathlib.Path(output)
     output.mkdir(parents=True, exist_ok=True)
@@ -88,6 +97,8 @@ def main(output):
     make_container(output / "aes-tampered.zip", description, "AES256")
     tamper(output / "aes-tampered.zip")
     make_container(output / "missing-entry.zip", description, "zip", entry="setup.xml")
+    make_container(output / "strong-encryption.zip", description, "zip")
+    mark_strong_encryption(output / "strong-encryption.zip")
     for name in ("no-zipfiles", "bad-typinstalace", "bad-xml"):
         make_container(output / f"{name}.zip", (SOURCES / f"{name}.xml").read_bytes(), "zip")
     shutil.copyfile(SOURCES / "bad-xml.xml", output / "not-a-zip.dat")
