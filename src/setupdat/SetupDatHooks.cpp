@@ -1,22 +1,29 @@
 #include "setupdat/SetupDatHooks.h"
 
+#include "base/UnicodeConvert.h"
 #include "setupdat/LocalFile.h"
-#include "setupdat/NativePath.h"
 
-#include <filesystem>
+#include <cstdlib>
 
+// These defaults serve the native tools and tests; the Windows program always
+// wires the system's own services. They stay clear of std::filesystem, whose
+// operations would pull the whole locale machinery into the Windows program.
 namespace {
-std::wstring WithSeparator(const std::filesystem::path& folder)
+std::wstring WithSeparator(std::wstring folder)
 {
-    std::wstring path = WidePath(folder);
-    if (path.empty() || path.back() != PathSeparator) path += PathSeparator;
-    return path;
+    if (folder.empty() || folder.back() != PathSeparator) folder += PathSeparator;
+    return folder;
 }
 }
 
-std::wstring TSetupDatHooks::SystemTempFolder() { return WithSeparator(std::filesystem::temp_directory_path()); }
+std::wstring TSetupDatHooks::SystemTempFolder()
+{
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+        if (const char* value = std::getenv(name); value && *value) return WithSeparator(WideFromUtf8(value));
+    return WithSeparator(L"/tmp");
+}
 
-std::wstring TSetupDatHooks::CurrentFolder() { return WithSeparator(std::filesystem::current_path()); }
+std::wstring TSetupDatHooks::CurrentFolder() { return WithSeparator(L"."); }
 
 std::wstring TSetupDatHooks::NoVariable(const std::wstring&) { return {}; }
 
