@@ -1,0 +1,48 @@
+#include "wizard/FolderChecks.h"
+
+#include "base/FolderPath.h"
+#include "base/text/Messages.h"
+#include "wizard/MessageText.h"
+
+#include <cstdio>
+
+bool KontrolaCesty(const std::wstring& folderText)
+{
+    return IsValidFolderPath(folderText);
+}
+
+std::wstring VersionText(unsigned major, unsigned minor, unsigned release, unsigned build)
+{
+    wchar_t text[64];
+    std::swprintf(text, std::size(text), L"%u.%u.%u.%04u", major, minor, release, build);
+    return text;
+}
+
+TVersionCheck KontrolaVerze(const std::optional<TInstallFound>& found, const std::wstring& verzeExe)
+{
+    TVersionCheck check;
+    if (!found) {
+        check.errors.Include(ceErrPath);
+        check.errorText = Text(msgInstallFolderInvalid);
+        check.colour = TVerdictColour::Red;
+        return check;
+    }
+    check.setsButtonBar = true;
+    if (!found->Exists) return check;
+
+    check.versionText = found->Version + L"  " + found->VersionEXE;
+    // Versions compare as plain strings, character codes left to right, as the installer always has.
+    const int order = found->VersionEXE.compare(verzeExe);
+    if (order == 0) {
+        check.errorText = WithArgument(Text(msgSameVersionInFolder), found->VersionEXE);
+        check.colour = TVerdictColour::Green;
+        check.updateVerion = true;
+    } else if (order > 0) {
+        check.errorText = WithArgument(Text(msgNewerVersionInFolder), found->Version);
+        check.colour = TVerdictColour::Red;
+        check.errors.Include(ceErrVersion);
+    } else {
+        check.updateVerion = true;
+    }
+    return check;
+}
