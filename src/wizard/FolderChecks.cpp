@@ -4,7 +4,6 @@
 #include "base/text/Messages.h"
 #include "wizard/MessageText.h"
 
-#include <cstdio>
 
 bool KontrolaCesty(const std::wstring& folderText)
 {
@@ -13,9 +12,9 @@ bool KontrolaCesty(const std::wstring& folderText)
 
 std::wstring VersionText(unsigned major, unsigned minor, unsigned release, unsigned build)
 {
-    wchar_t text[64];
-    std::swprintf(text, std::size(text), L"%u.%u.%u.%04u", major, minor, release, build);
-    return text;
+    std::wstring buildText = std::to_wstring(build);
+    if (buildText.size() < 4) buildText.insert(0, 4 - buildText.size(), L'0');
+    return std::to_wstring(major) + L'.' + std::to_wstring(minor) + L'.' + std::to_wstring(release) + L'.' + buildText;
 }
 
 TVersionCheck KontrolaVerze(const std::optional<TInstallFound>& found, const std::wstring& verzeExe)
