@@ -38,5 +38,7 @@ struct TVersionCheck {
 };
 
 // `found` is none when the folder text is no folder path (KontrolaCesty failed);
-// verzeExe is the version that the installation description brings.
+// verzeExe is the version that the installation description brings. The
+// versions compare by their numbers, so that an older installation is updated
+// and a newer one is refused whatever the digits' count.
 TVersionCheck KontrolaVerze(const std::optional<TInstallFound>& found, const std::wstring& verzeExe);

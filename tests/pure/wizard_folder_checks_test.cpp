@@ -46,7 +46,7 @@ TInstallFound Installed(const wchar_t* versionExe)
     return {true, L"Norvik", versionExe};
 }
 
-TEST_F(FolderChecks, KontrolaVerzeComparesTheVersionsAsText)
+TEST_F(FolderChecks, KontrolaVerzeComparesTheVersionsFieldByField)
 {
     const VersionCase cases[] = {
         {"no folder path", std::nullopt, L"3.1.2.0045", false, false, TVerdictColour::Red,
@@ -54,11 +54,16 @@ TEST_F(FolderChecks, KontrolaVerzeComparesTheVersionsAsText)
         {"no installation", TInstallFound{}, L"3.1.2.0045", true, false, TVerdictColour::None, L"", L""},
         {"same version", Installed(L"3.1.2.0045"), L"3.1.2.0045", true, true, TVerdictColour::Green,
          L"Zvolené umístění obsahuje stejnou verzi systému 3.1.2.0045 jako je v instalaci", L"Norvik  3.1.2.0045"},
-        {"newer by text, older by number", Installed(L"3.1.2.0045"), L"3.1.10.0001", false, false,
-         TVerdictColour::Red, L"Zvolené umístění obsahuje novější verzi systému Norvik než je v instalaci",
+        {"newer", Installed(L"3.1.10.0001"), L"3.1.2.0045", false, false, TVerdictColour::Red,
+         L"Zvolené umístění obsahuje novější verzi systému Norvik než je v instalaci", L"Norvik  3.1.10.0001"},
+        {"newer in the major number", Installed(L"10.0.0.0000"), L"9.9.9.9999", false, false, TVerdictColour::Red,
+         L"Zvolené umístění obsahuje novější verzi systému Norvik než je v instalaci", L"Norvik  10.0.0.0000"},
+        // As text the installed version would be the greater (2 > 1 at the fifth character) and block the update.
+        {"older", Installed(L"3.1.2.0045"), L"3.1.10.0001", true, true, TVerdictColour::None, L"",
          L"Norvik  3.1.2.0045"},
-        {"older by text", Installed(L"3.1.10.0001"), L"3.1.2.0045", true, true, TVerdictColour::None, L"",
-         L"Norvik  3.1.10.0001"},
+        {"the same number written unpadded", Installed(L"3.1.2.0045"), L"3.1.2.45", true, true,
+         TVerdictColour::Green, L"Zvolené umístění obsahuje stejnou verzi systému 3.1.2.0045 jako je v instalaci",
+         L"Norvik  3.1.2.0045"},
         {"no version information", Installed(L""), L"3.1.2.0045", true, true, TVerdictColour::None, L"",
          L"Norvik  "},
     };
