@@ -40,6 +40,9 @@ bool ShowsButton(TButtonsVisible set, TBarButton button);
 
 // ShowButtons: the set of a page in a state; state 1 means a download or
 // installation is running on tsSQLInstall, the recovery has finished on tsObnova.
+// On tsSQLNet the form re-evaluates the database choice before it applies the set,
+// and on every page it then sets the title and the Next button (UpdateNextButton),
+// which shows Next where that table says so, whatever the set holds.
 TButtonsVisible ButtonsFor(TWizardPage page, int state);
 
 // Right-docked buttons from the right edge inwards; btnPrevious alone docks at the left edge.

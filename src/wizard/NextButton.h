@@ -28,4 +28,6 @@ struct TNextButton {
     bool remeasureAlways = false;
 };
 
+// On tsSQLInstall, called from the page's show step, the form reloads the SQL
+// Server variant list before it reads listHasSelection; other calls keep the list.
 TNextButton UpdateNextButton(TWizardPage page, const TNextButtonState& state);
