@@ -18,6 +18,14 @@ const TFont& DefaultFont()
     return font;
 }
 
+// The edit inside an editable combo box asks for its colours in the combo's name.
+TControl* ColoredControl(HWND window)
+{
+    if (TControl* control = TControl::FromHandle(window)) return control;
+    TControl* parent = TControl::FromHandle(GetParent(window));
+    return dynamic_cast<TWinControl*>(parent) ? nullptr : parent;
+}
+
 RECT ScaledRect(const TRect& r, UINT dpi)
 {
     return {Scale(r.left, dpi), Scale(r.top, dpi), Scale(r.right, dpi), Scale(r.bottom, dpi)};
@@ -246,8 +254,7 @@ void TWinControl::Realign()
     }
     layoutDue_ = false;
     const UINT dpi = Dpi();
-    RECT client;
-    GetClientRect(Handle(), &client);
+    const RECT area = LayoutArea();
     std::vector<AlignItem> items;
     for (auto& child : children_) {
         RECT scaled = ScaledRect(child->Bounds(), dpi);
@@ -255,10 +262,17 @@ void TWinControl::Realign()
         items.push_back({child->Align(), child->Visible(), {scaled.left, scaled.top, scaled.right, scaled.bottom},
                          {Scale(m.left, dpi), Scale(m.top, dpi), Scale(m.right, dpi), Scale(m.bottom, dpi)}});
     }
-    std::vector<TRect> placed = AlignControls({0, 0, client.right, client.bottom}, items);
+    std::vector<TRect> placed = AlignControls({area.left, area.top, area.right, area.bottom}, items);
     for (size_t i = 0; i < children_.size(); ++i)
         if (children_[i]->Align() != TAlign::None && children_[i]->Visible() && children_[i]->Handle())
             children_[i]->PlaceAt({placed[i].left, placed[i].top, placed[i].right, placed[i].bottom});
+}
+
+RECT TWinControl::LayoutArea()
+{
+    RECT client;
+    GetClientRect(Handle(), &client);
+    return client;
 }
 
 void TWinControl::PlaceAt(const RECT& r)
@@ -272,6 +286,13 @@ void TWinControl::FontChanged()
     TControl::FontChanged();
     for (auto& child : children_)
         if (child->ParentFont()) child->FontChanged();
+}
+
+void TWinControl::FormShown()
+{
+    for (auto& child : children_)
+        if (auto container = dynamic_cast<TWinControl*>(child.get()); container && container->Visible())
+            container->FormShown();
 }
 
 void TWinControl::ApplyDpi()
@@ -298,8 +319,25 @@ LRESULT TWinControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-        if (TControl* control = FromHandle(reinterpret_cast<HWND>(lParam)))
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        if (TControl* control = ColoredControl(reinterpret_cast<HWND>(lParam)))
             return reinterpret_cast<LRESULT>(control->ControlColor(reinterpret_cast<HDC>(wParam)));
+        break;
+    case WM_DRAWITEM: {
+        auto item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (TControl* control = FromHandle(item->hwndItem)) {
+            control->DrawItem(*item);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_SETCURSOR:
+        if (TControl* control = FromHandle(reinterpret_cast<HWND>(wParam)))
+            if (control->Cursor() && LOWORD(lParam) == HTCLIENT) {
+                ::SetCursor(control->Cursor());
+                return TRUE;
+            }
         break;
     }
     return DefWindowProcW(Handle(), message, wParam, lParam);

@@ -58,3 +58,10 @@ void TLabel::Repaint()
     if (Parent())
         RedrawWindow(Parent()->Handle(), &frame_, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
+
+void TLabel::SetFocusControl(TControl& control)
+{
+    HWND above = GetWindow(control.Handle(), GW_HWNDPREV);
+    if (above == Handle()) return;
+    SetWindowPos(Handle(), above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}

@@ -17,6 +17,10 @@ public:
     const RECT& Frame() const { return frame_; }
     // Redraws the text now rather than at the next paint.
     void Repaint();
+    // Makes this label the name of `control` (an edit or a combo box): screen
+    // readers and the Alt+letter of the caption take the label just before
+    // the control in z-order, so the label moves there.
+    void SetFocusControl(TControl& control);
 
 private:
     void PlaceText();

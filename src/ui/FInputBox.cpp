@@ -1,0 +1,35 @@
+#include "ui/FInputBox.h"
+
+#include "base/text/Messages.h"
+#include "ui/LayoutBatch.h"
+
+TFInputBox::TFInputBox() : TForm(L"TFInputBox", TBorderStyle::Dialog)
+{
+    SetFont(TFont(L"Segoe UI", 13));
+    SetClientSize(360, 110);
+    {
+        TLayoutBatch batch(*this);
+        lblPrompt = Add<TLabel>(L"lblPrompt");
+        lblPrompt->SetBounds(10, 10, 340, 18);
+        edValue = Add<TEdit>(L"edValue");
+        edValue->SetBounds(10, 32, 340, 24);
+        btnOK = Add<TButton>(L"btnOK");
+        btnOK->SetCaption(Text(msgOk));
+        btnOK->SetModalResult(mrOk);
+        btnOK->SetBounds(170, 72, 85, 28);
+        btnCancel = Add<TButton>(L"btnCancel");
+        // The message table has no Cancel; the framework's own box said it in English too.
+        btnCancel->SetCaption(L"Cancel");
+        btnCancel->SetModalResult(mrCancel);
+        btnCancel->SetBounds(265, 72, 85, 28);
+    }
+    lblPrompt->SetFocusControl(*edValue);
+    // Enter confirms and Escape cancels wherever the focus is, as in a dialog with default buttons.
+    SetKeyPreview(true);
+    OnKeyDown = [this](WORD& key, TShiftState) {
+        if (key == VK_RETURN) SetModalResult(mrOk);
+        if (key == VK_ESCAPE) SetModalResult(mrCancel);
+        if (key == VK_RETURN || key == VK_ESCAPE) key = 0;
+    };
+    CenterOnScreen();
+}
