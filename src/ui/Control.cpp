@@ -288,11 +288,11 @@ void TWinControl::FontChanged()
         if (child->ParentFont()) child->FontChanged();
 }
 
-void TWinControl::FormShown()
+void TWinControl::BecameVisible()
 {
     for (auto& child : children_)
         if (auto container = dynamic_cast<TWinControl*>(child.get()); container && container->Visible())
-            container->FormShown();
+            container->BecameVisible();
 }
 
 void TWinControl::ApplyDpi()

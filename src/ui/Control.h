@@ -118,9 +118,9 @@ public:
     void PlaceAt(const RECT& deviceRect) override;
     void ApplyDpi() override;
     void FontChanged() override;
-    // The form has just become visible: the controls inside that show
-    // something on showing (the active page) do it now.
-    virtual void FormShown();
+    // The control has just come onto the screen (its form showed, or its
+    // page became the active one); passed on to the visible controls inside.
+    virtual void BecameVisible();
 
     // The kit's windows all come here; see KitWindowProc.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);

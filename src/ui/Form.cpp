@@ -124,7 +124,7 @@ void TForm::Show()
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
     // After ShowWindow, so that a page's show handler that shows the form itself finds it visible.
-    if (!wasVisible) FormShown();
+    if (!wasVisible) BecameVisible();
     UpdateWindow(Handle());
 }
 

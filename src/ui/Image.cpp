@@ -13,17 +13,21 @@ TImage::TImage(TWinControl* parent, std::wstring name) : TControl(parent, std::m
 
 TImage::~TImage() { FreePicture(); }
 
-void TImage::LoadFromFile(const std::wstring& path)
+void TImage::LoadBitmapFile(const std::wstring& path)
 {
-    const bool icon = path.size() >= 4 && _wcsicmp(path.c_str() + path.size() - 4, L".ico") == 0;
-    const UINT type = icon ? IMAGE_ICON : IMAGE_BITMAP;
-    TakePicture(LoadImageW(nullptr, path.c_str(), type, 0, 0, LR_LOADFROMFILE | (icon ? 0 : LR_CREATEDIBSECTION)), type,
+    TakePicture(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION),
+                IMAGE_BITMAP, L"LoadImage " + path);
+}
+
+void TImage::LoadIconFile(const std::wstring& path, int size)
+{
+    TakePicture(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE), IMAGE_ICON,
                 L"LoadImage " + path);
 }
 
-void TImage::LoadIconResource(const wchar_t* name)
+void TImage::LoadIconResource(const wchar_t* name, int size)
 {
-    TakePicture(LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_ICON, 0, 0, 0), IMAGE_ICON,
+    TakePicture(LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_ICON, size, size, 0), IMAGE_ICON,
                 L"LoadImage " + std::wstring(name));
 }
 

@@ -12,11 +12,12 @@ public:
     TImage(TWinControl* parent, std::wstring name);
     ~TImage() override;
 
-    // A .ico file is taken as an icon, anything else as a bitmap; throws Win32Error when it cannot be read.
-    void LoadFromFile(const std::wstring& path);
-    // An ICON or BITMAP resource of the program; throws Win32Error when it is missing.
-    void LoadIconResource(const wchar_t* name);
+    // Each throws Win32Error when the picture cannot be read. An icon holds
+    // images of several sizes; the one for `size` pixels is taken.
+    void LoadBitmapFile(const std::wstring& path);
+    void LoadIconFile(const std::wstring& path, int size);
     void LoadBitmapResource(const wchar_t* name);
+    void LoadIconResource(const wchar_t* name, int size);
     // The picture's own size in pixels; 0 × 0 without one.
     SIZE PictureSize() const { return size_; }
     std::function<void()> OnClick;

@@ -13,6 +13,12 @@ TTabSheet::TTabSheet(TWinControl* parent, std::wstring name) : TWinControl(paren
 
 TPageControl& TTabSheet::PageControl() const { return *static_cast<TPageControl*>(Parent()); }
 
+void TTabSheet::BecameVisible()
+{
+    if (OnShow) OnShow();
+    TWinControl::BecameVisible();
+}
+
 TPageControl::TPageControl(TWinControl* parent, std::wstring name) : TWinControl(parent, std::move(name))
 {
     SetColor(parent->Color());
@@ -35,12 +41,6 @@ void TPageControl::SetActivePage(TTabSheet* page)
     activePage_ = page;
     if (page) page->SetVisible(true);
     if (previous) previous->SetVisible(false);
-    // A page of a hidden form shows when the form does (FormShown).
-    if (page && IsWindowVisible(Handle()) && page->OnShow) page->OnShow();
-}
-
-void TPageControl::FormShown()
-{
-    if (activePage_ && activePage_->OnShow) activePage_->OnShow();
-    TWinControl::FormShown();
+    // A page of a form not yet on the screen shows when the form does.
+    if (page && IsWindowVisible(Handle())) page->BecameVisible();
 }

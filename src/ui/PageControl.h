@@ -13,6 +13,8 @@ public:
 
     TPageControl& PageControl() const;
     std::function<void()> OnShow;
+
+    void BecameVisible() override;
 };
 
 // A stack of pages of which only the active one is visible, filling the
@@ -26,8 +28,6 @@ public:
     void SetActivePage(TTabSheet* page);
     // The pages in the order they were added.
     std::vector<TTabSheet*> Pages() const;
-
-    void FormShown() override;
 
 private:
     TTabSheet* activePage_ = nullptr;

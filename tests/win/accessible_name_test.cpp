@@ -1,5 +1,9 @@
+#include "support/KitTestForm.h"
 #include "support/ModalProbe.h"
 #include "ui/Application.h"
+#include "ui/ComboBox.h"
+#include "ui/Edit.h"
+#include "ui/Label.h"
 #include "ui/MessageDlg.h"
 
 #include <gtest/gtest.h>
@@ -43,4 +47,25 @@ TEST(AccessibleNames, ButtonsAndTextsOfTheMessageBoxAreAnnouncedByTheirCaptions)
     EXPECT_EQ(yes, L"Ano");
     EXPECT_EQ(no, L"Ne");
     EXPECT_EQ(text, L"Pokračovat ? ");
+}
+
+TEST(AccessibleNames, EditsAndComboBoxesAreAnnouncedByTheirLabels)
+{
+    CoInitialize(nullptr);
+    TKitTestForm form;
+    // The fields come first, so only naming them moves the labels to where screen readers look.
+    TEdit* folder = form.Add<TEdit>(L"edDir");
+    TComboBox* servers = form.Add<TComboBox>(L"cmbSQLServers");
+    TLabel* folderLabel = form.Add<TLabel>(L"lblInstallDirectory");
+    TLabel* serversLabel = form.Add<TLabel>(L"lblLocalMSSQL");
+    folder->SetText(L"C:\\Norvik");
+    folderLabel->SetCaption(L"Instalační adresář");
+    serversLabel->SetCaption(L"Vyberte existující Microsoft SQL Server");
+    folderLabel->SetFocusControl(*folder);
+    serversLabel->SetFocusControl(*servers);
+    const std::wstring folderName = AccessibleName(folder->Handle());
+    const std::wstring serversName = AccessibleName(servers->Handle());
+    CoUninitialize();
+    EXPECT_EQ(folderName, L"Instalační adresář");
+    EXPECT_EQ(serversName, L"Vyberte existující Microsoft SQL Server");
 }
