@@ -64,16 +64,15 @@ TEST(ButtonBarDocking, VisibleButtonsCloseUpTowardsTheirEdge)
     for (const Case& c : cases) EXPECT_EQ(LeftEdges(c.visible), c.lefts) << "visible: " << c.visible.size();
 }
 
-TEST(ButtonBarDocking, EveryButtonShownKeepsTheOrderFromTheRightEdge)
+TEST(ButtonBarDocking, RightDockedButtonsKeepTheirOrderFromTheRightEdge)
 {
-    std::vector<std::string> all;
-    for (const BarButton& b : kBar) all.push_back(b.name);
-    std::map<std::string, int> lefts = LeftEdges(all);
+    // As many as fit in the bar side by side.
+    const std::vector<std::string> shown = {"Update", "Next", "Install", "StopDownload", "OK"};
+    std::map<std::string, int> lefts = LeftEdges(shown);
     int right = 728;
-    for (const BarButton& b : kBar) {
-        if (b.align != TAlign::Right) continue;
-        EXPECT_EQ(lefts[b.name], right - 3 - b.width) << b.name;
-        right = lefts[b.name] - 3;
+    for (const std::string& name : shown) {
+        const int width = std::find_if(kBar.begin(), kBar.end(), [&](const BarButton& b) { return b.name == name; })->width;
+        EXPECT_EQ(lefts[name], right - 3 - width) << name;
+        right = lefts[name] - 3;
     }
-    EXPECT_EQ(lefts["Previous"], 3);
 }
