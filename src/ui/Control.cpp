@@ -1,6 +1,7 @@
 #include "ui/Control.h"
 
 #include "base/Win32Error.h"
+#include "ui/AccessibleName.h"
 #include "ui/Application.h"
 #include "ui/ControlName.h"
 #include "ui/Dpi.h"
@@ -152,6 +153,12 @@ void TControl::SetCaption(const std::wstring& caption)
 {
     caption_ = caption;
     if (handle_) SetWindowTextW(handle_, caption_.c_str());
+}
+
+void TControl::SetAccessibleName(const std::wstring& name)
+{
+    accessibleName_ = name;
+    if (handle_) ::SetAccessibleName(handle_, &accessibleName_);
 }
 
 const TFont& TControl::Font() const

@@ -62,6 +62,8 @@ public:
     virtual HBRUSH ControlColor(HDC dc);
     // Draws an owner-drawn control (WM_DRAWITEM from its parent).
     virtual void DrawItem(const DRAWITEMSTRUCT& /*item*/) {}
+    // What a screen reader announces for the control instead of what the system would.
+    void SetAccessibleName(const std::wstring& name);
     // The mouse pointer over the control; none leaves it to the window class.
     void SetCursor(HCURSOR cursor) { cursor_ = cursor; }
     HCURSOR Cursor() const { return cursor_; }
@@ -89,6 +91,7 @@ private:
     std::wstring caption_;
     std::optional<TFont> font_;
     HCURSOR cursor_ = nullptr;
+    std::wstring accessibleName_;
 };
 
 // A control that holds other controls and aligns them.

@@ -60,12 +60,13 @@ TEST(AccessibleNames, EditsAndComboBoxesAreAnnouncedByTheirLabels)
     TLabel* serversLabel = form.Add<TLabel>(L"lblLocalMSSQL");
     folder->SetText(L"C:\\Norvik");
     folderLabel->SetCaption(L"Instalační adresář");
-    serversLabel->SetCaption(L"Vyberte existující Microsoft SQL Server");
     folderLabel->SetFocusControl(*folder);
     serversLabel->SetFocusControl(*servers);
+    // A change of language re-captions the label after it was bound.
+    serversLabel->SetCaption(L"Choose an existing Microsoft SQL Server & database");
     const std::wstring folderName = AccessibleName(folder->Handle());
     const std::wstring serversName = AccessibleName(servers->Handle());
     CoUninitialize();
     EXPECT_EQ(folderName, L"Instalační adresář");
-    EXPECT_EQ(serversName, L"Vyberte existující Microsoft SQL Server");
+    EXPECT_EQ(serversName, L"Choose an existing Microsoft SQL Server & database");
 }
