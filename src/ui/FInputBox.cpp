@@ -24,12 +24,17 @@ TFInputBox::TFInputBox() : TForm(L"TFInputBox", TBorderStyle::Dialog)
         btnCancel->SetBounds(265, 72, 85, 28);
     }
     lblPrompt->SetFocusControl(*edValue);
-    // Enter confirms and Escape cancels wherever the focus is, as in a dialog with default buttons.
+    // Enter in the field confirms and Escape cancels anywhere, as in a dialog
+    // with default buttons; Enter on a focused button presses that button.
     SetKeyPreview(true);
     OnKeyDown = [this](WORD& key, TShiftState) {
-        if (key == VK_RETURN) SetModalResult(mrOk);
-        if (key == VK_ESCAPE) SetModalResult(mrCancel);
-        if (key == VK_RETURN || key == VK_ESCAPE) key = 0;
+        if (key == VK_RETURN && GetFocus() == edValue->Handle()) {
+            SetModalResult(mrOk);
+            key = 0;
+        } else if (key == VK_ESCAPE) {
+            SetModalResult(mrCancel);
+            key = 0;
+        }
     };
     CenterOnScreen();
 }

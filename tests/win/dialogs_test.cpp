@@ -63,6 +63,13 @@ TEST(InputBox, GivesTheTypedTextOnConfirmAndNothingOnCancel)
         {"OK", [](HWND box, HWND) { PostMessageW(ChildNamed(box, L"btnOK"), BM_CLICK, 0, 0); }, L"proposed"},
         {"Escape", [](HWND, HWND edit) { SetWindowTextW(edit, L"typed"); PressKey(edit, VK_ESCAPE); }, std::nullopt},
         {"Cancel", [](HWND box, HWND) { PostMessageW(ChildNamed(box, L"btnCancel"), BM_CLICK, 0, 0); }, std::nullopt},
+        {"Enter on Cancel",
+         [](HWND box, HWND) {
+             HWND cancel = ChildNamed(box, L"btnCancel");
+             SetFocus(cancel);
+             PressKey(cancel, VK_RETURN);
+         },
+         std::nullopt},
         {"close box", [](HWND box, HWND) { PostMessageW(box, WM_CLOSE, 0, 0); }, std::nullopt},
     };
     for (const Case& c : cases) {
