@@ -1,6 +1,7 @@
 #include "ui/Control.h"
 
 #include "base/Win32Error.h"
+#include "ui/AccessibleName.h"
 #include "ui/Application.h"
 #include "ui/ControlName.h"
 #include "ui/Dpi.h"
@@ -16,6 +17,14 @@ const TFont& DefaultFont()
 {
     static const TFont font(L"Segoe UI", 13);
     return font;
+}
+
+// The edit inside an editable combo box asks for its colours in the combo's name.
+TControl* ColoredControl(HWND window)
+{
+    if (TControl* control = TControl::FromHandle(window)) return control;
+    TControl* parent = TControl::FromHandle(GetParent(window));
+    return dynamic_cast<TWinControl*>(parent) ? nullptr : parent;
 }
 
 RECT ScaledRect(const TRect& r, UINT dpi)
@@ -146,6 +155,12 @@ void TControl::SetCaption(const std::wstring& caption)
     if (handle_) SetWindowTextW(handle_, caption_.c_str());
 }
 
+void TControl::SetAccessibleName(const std::wstring& name)
+{
+    accessibleName_ = name;
+    if (handle_) ::SetAccessibleName(handle_, &accessibleName_);
+}
+
 const TFont& TControl::Font() const
 {
     if (font_) return *font_;
@@ -246,8 +261,7 @@ void TWinControl::Realign()
     }
     layoutDue_ = false;
     const UINT dpi = Dpi();
-    RECT client;
-    GetClientRect(Handle(), &client);
+    const RECT area = LayoutArea();
     std::vector<AlignItem> items;
     for (auto& child : children_) {
         RECT scaled = ScaledRect(child->Bounds(), dpi);
@@ -255,10 +269,17 @@ void TWinControl::Realign()
         items.push_back({child->Align(), child->Visible(), {scaled.left, scaled.top, scaled.right, scaled.bottom},
                          {Scale(m.left, dpi), Scale(m.top, dpi), Scale(m.right, dpi), Scale(m.bottom, dpi)}});
     }
-    std::vector<TRect> placed = AlignControls({0, 0, client.right, client.bottom}, items);
+    std::vector<TRect> placed = AlignControls({area.left, area.top, area.right, area.bottom}, items);
     for (size_t i = 0; i < children_.size(); ++i)
         if (children_[i]->Align() != TAlign::None && children_[i]->Visible() && children_[i]->Handle())
             children_[i]->PlaceAt({placed[i].left, placed[i].top, placed[i].right, placed[i].bottom});
+}
+
+RECT TWinControl::LayoutArea()
+{
+    RECT client;
+    GetClientRect(Handle(), &client);
+    return client;
 }
 
 void TWinControl::PlaceAt(const RECT& r)
@@ -272,6 +293,13 @@ void TWinControl::FontChanged()
     TControl::FontChanged();
     for (auto& child : children_)
         if (child->ParentFont()) child->FontChanged();
+}
+
+void TWinControl::BecameVisible()
+{
+    for (auto& child : children_)
+        if (auto container = dynamic_cast<TWinControl*>(child.get()); container && container->Visible())
+            container->BecameVisible();
 }
 
 void TWinControl::ApplyDpi()
@@ -298,8 +326,25 @@ LRESULT TWinControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-        if (TControl* control = FromHandle(reinterpret_cast<HWND>(lParam)))
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        if (TControl* control = ColoredControl(reinterpret_cast<HWND>(lParam)))
             return reinterpret_cast<LRESULT>(control->ControlColor(reinterpret_cast<HDC>(wParam)));
+        break;
+    case WM_DRAWITEM: {
+        auto item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (TControl* control = FromHandle(item->hwndItem)) {
+            control->DrawItem(*item);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_SETCURSOR:
+        if (TControl* control = FromHandle(reinterpret_cast<HWND>(wParam)))
+            if (control->Cursor() && LOWORD(lParam) == HTCLIENT) {
+                ::SetCursor(control->Cursor());
+                return TRUE;
+            }
         break;
     }
     return DefWindowProcW(Handle(), message, wParam, lParam);

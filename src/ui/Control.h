@@ -60,6 +60,13 @@ public:
     virtual void HandleCommand(WORD /*code*/) {}
     // Colours of a standard control, asked by its parent (WM_CTLCOLOR…).
     virtual HBRUSH ControlColor(HDC dc);
+    // Draws an owner-drawn control (WM_DRAWITEM from its parent).
+    virtual void DrawItem(const DRAWITEMSTRUCT& /*item*/) {}
+    // What a screen reader announces for the control instead of what the system would.
+    void SetAccessibleName(const std::wstring& name);
+    // The mouse pointer over the control; none leaves it to the window class.
+    void SetCursor(HCURSOR cursor) { cursor_ = cursor; }
+    HCURSOR Cursor() const { return cursor_; }
 
     static TControl* FromHandle(HWND window);
 
@@ -83,6 +90,8 @@ private:
     bool enabled_ = true;
     std::wstring caption_;
     std::optional<TFont> font_;
+    HCURSOR cursor_ = nullptr;
+    std::wstring accessibleName_;
 };
 
 // A control that holds other controls and aligns them.
@@ -112,6 +121,9 @@ public:
     void PlaceAt(const RECT& deviceRect) override;
     void ApplyDpi() override;
     void FontChanged() override;
+    // The control has just come onto the screen (its form showed, or its
+    // page became the active one); passed on to the visible controls inside.
+    virtual void BecameVisible();
 
     // The kit's windows all come here; see KitWindowProc.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -123,6 +135,9 @@ protected:
     // throws Win32Error when either fails.
     void CreateKitWindow(const std::wstring& className, DWORD style, DWORD exStyle, HWND parentOrOwner);
     void DestroyChildren() { children_.clear(); }
+    // The device rectangle the aligned children share: the client area,
+    // unless the control shows more than fits (a scroll box).
+    virtual RECT LayoutArea();
 
 private:
     static LRESULT CALLBACK KitWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

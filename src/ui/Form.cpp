@@ -30,6 +30,16 @@ std::vector<HWND> DisableThreadWindows(HWND except)
     EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(&context));
     return context.disabled;
 }
+
+// The modifiers as they were when the key message was posted.
+TShiftState ShiftNow()
+{
+    TShiftState shift = 0;
+    if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+    if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    return shift;
+}
 }
 
 TForm::TForm(const std::wstring& className, TBorderStyle border) : TWinControl(nullptr, className)
@@ -109,9 +119,12 @@ void TForm::Show()
     LONG_PTR ex = GetWindowLongPtrW(Handle(), GWL_EXSTYLE);
     if (Application().MainForm() == this && Application().ShowMainFormOnTaskBar())
         SetWindowLongPtrW(Handle(), GWL_EXSTYLE, ex | WS_EX_APPWINDOW);
+    const bool wasVisible = IsWindowVisible(Handle());
     OnShow();
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
+    // After ShowWindow, so that a page's show handler that shows the form itself finds it visible.
+    if (!wasVisible) BecameVisible();
     UpdateWindow(Handle());
 }
 
@@ -143,6 +156,15 @@ int TForm::ShowModal()
     Hide();
     modal_ = false;
     return modalResult_;
+}
+
+bool TForm::PreviewKey(const MSG& message)
+{
+    if (!keyPreview_ || !OnKeyDown || (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN))
+        return false;
+    WORD key = WORD(message.wParam);
+    OnKeyDown(key, ShiftNow());
+    return key == 0;
 }
 
 bool TForm::PressFocusedButton(const MSG& message)

@@ -1,6 +1,9 @@
 #pragma once
 #include "ui/Control.h"
 #include "ui/FontTable.h"
+#include "ui/ShiftState.h"
+
+#include <functional>
 
 enum class TBorderStyle { Dialog, Single };
 
@@ -31,8 +34,12 @@ public:
     // The GDI fonts of the form's controls.
     TFontTable& Fonts() { return fonts_; }
 
+    // With key preview on, OnKeyDown sees every key press of the form before
+    // the focused control does; setting the key to 0 swallows it.
+    void SetKeyPreview(bool preview) { keyPreview_ = preview; }
+    std::function<void(WORD& key, TShiftState shift)> OnKeyDown;
     // Gives a form the first look at a key press; true when handled.
-    virtual bool PreviewKey(const MSG& /*message*/) { return false; }
+    virtual bool PreviewKey(const MSG& message);
     // Enter presses the focused button; true when it did.
     bool PressFocusedButton(const MSG& message);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -50,6 +57,7 @@ private:
     void ApplyWindowIcon();
 
     TFontTable fonts_;
+    bool keyPreview_ = false;
     bool modal_ = false;
     int modalResult_ = 0;
     HWND lastFocus_ = nullptr;

@@ -14,6 +14,7 @@ void TLabel::SetCaption(const std::wstring& caption)
 {
     TControl::SetCaption(caption);
     PlaceText();
+    if (focusControl_) focusControl_->SetAccessibleName(caption);
 }
 
 void TLabel::SetWordWrap(bool wordWrap)
@@ -57,4 +58,13 @@ void TLabel::Repaint()
 {
     if (Parent())
         RedrawWindow(Parent()->Handle(), &frame_, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void TLabel::SetFocusControl(TControl& control)
+{
+    focusControl_ = &control;
+    control.SetAccessibleName(Caption());
+    HWND above = GetWindow(control.Handle(), GW_HWNDPREV);
+    if (above == Handle()) return;
+    SetWindowPos(Handle(), above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }

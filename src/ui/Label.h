@@ -17,10 +17,16 @@ public:
     const RECT& Frame() const { return frame_; }
     // Redraws the text now rather than at the next paint.
     void Repaint();
+    // Makes this label's caption the name a screen reader announces for
+    // `control` (an edit or a combo box), also after the caption changes. The
+    // label also moves just before the control in z-order, where Windows
+    // looks for a field's label. The control must live as long as the label.
+    void SetFocusControl(TControl& control);
 
 private:
     void PlaceText();
 
+    TControl* focusControl_ = nullptr;
     bool wordWrap_ = false;
     TTextLayout layout_ = TTextLayout::Top;
     RECT frame_{};

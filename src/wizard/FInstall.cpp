@@ -1,13 +1,11 @@
 #include "wizard/FInstall.h"
 
 #include "base/CommandLine.h"
-#include "ui/Dpi.h"
+#include "wizard/WindowHeight.h"
 
 namespace {
 constexpr int kDesignClientWidth = 764;
 constexpr int kDesignClientHeight = 739;
-constexpr int kWindowHeight = 782;
-constexpr int kWorkAreaReserve = 50;
 }
 
 TFInstall::TFInstall() : TForm(L"TFInstall", TBorderStyle::Single)
@@ -18,9 +16,7 @@ TFInstall::TFInstall() : TForm(L"TFInstall", TBorderStyle::Single)
 
     RECT workArea;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-    const int workHeight = workArea.bottom - workArea.top;
-    const int height = Scale(kWindowHeight, Dpi()), reserve = Scale(kWorkAreaReserve, Dpi());
-    SetOuterSize(OuterSize().cx, workHeight < height + reserve ? workHeight - reserve : height);
+    SetOuterSize(OuterSize().cx, WizardWindowHeight(workArea.bottom - workArea.top, int(Dpi())));
     CenterOnScreen();
 
     UpdateNVPR = !CommandLineArguments().empty();

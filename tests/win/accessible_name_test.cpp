@@ -1,5 +1,9 @@
+#include "support/KitTestForm.h"
 #include "support/ModalProbe.h"
 #include "ui/Application.h"
+#include "ui/ComboBox.h"
+#include "ui/Edit.h"
+#include "ui/Label.h"
 #include "ui/MessageDlg.h"
 
 #include <gtest/gtest.h>
@@ -43,4 +47,26 @@ TEST(AccessibleNames, ButtonsAndTextsOfTheMessageBoxAreAnnouncedByTheirCaptions)
     EXPECT_EQ(yes, L"Ano");
     EXPECT_EQ(no, L"Ne");
     EXPECT_EQ(text, L"Pokračovat ? ");
+}
+
+TEST(AccessibleNames, EditsAndComboBoxesAreAnnouncedByTheirLabels)
+{
+    CoInitialize(nullptr);
+    TKitTestForm form;
+    // The fields come first, so only naming them moves the labels to where screen readers look.
+    TEdit* folder = form.Add<TEdit>(L"edDir");
+    TComboBox* servers = form.Add<TComboBox>(L"cmbSQLServers");
+    TLabel* folderLabel = form.Add<TLabel>(L"lblInstallDirectory");
+    TLabel* serversLabel = form.Add<TLabel>(L"lblLocalMSSQL");
+    folder->SetText(L"C:\\Norvik");
+    folderLabel->SetCaption(L"Instalační adresář");
+    folderLabel->SetFocusControl(*folder);
+    serversLabel->SetFocusControl(*servers);
+    // A change of language re-captions the label after it was bound.
+    serversLabel->SetCaption(L"Choose an existing Microsoft SQL Server & database");
+    const std::wstring folderName = AccessibleName(folder->Handle());
+    const std::wstring serversName = AccessibleName(servers->Handle());
+    CoUninitialize();
+    EXPECT_EQ(folderName, L"Instalační adresář");
+    EXPECT_EQ(serversName, L"Choose an existing Microsoft SQL Server & database");
 }

@@ -1,0 +1,16 @@
+#include "ui/Memo.h"
+
+TMemo::TMemo(TWinControl* parent, std::wstring name)
+    : TEdit(parent, std::move(name), ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_TABSTOP, 0)
+{
+    SetColor(parent->Color());
+}
+
+void TMemo::SetLines(const std::vector<std::wstring>& lines)
+{
+    std::wstring text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? L"\r\n" : L"") + lines[i];
+    SetText(text);
+}
+
+int TMemo::LineCount() const { return int(SendMessageW(Handle(), EM_GETLINECOUNT, 0, 0)); }
