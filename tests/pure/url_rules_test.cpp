@@ -2,9 +2,8 @@
 
 #include "base/UnicodeConvert.h"
 #include "support/HeapPeak.h"
+#include "support/UrlRuleAsFirstWritten.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -56,31 +55,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsValidUrlTest, testing::Values(
     UrlCase{L"www.norvik.cz/pkg", false},
     UrlCase{L"file://www.norvik.cz/pkg", false},
     UrlCase{L"", false}));
-
-// The rule as it was first written, with a capturing group repeated once per
-// character: slow on long texts, but the reference for what is a web address.
-bool MatchesTheRuleAsFirstWritten(const std::wstring& url)
-{
-    static pcre2_code* rule = [] {
-        const char* pattern = R"(^(http|https|ftp)\://[a-zA-Z0-9\-\.]+\.[a-zA-Z]{2,3}(:[a-zA-Z0-9]*)?/?)"
-                              R"(([a-zA-Z0-9\-\._\?\,\'/\\\+&%\$#\=~])*[^\.\,\)\(\s]$)";
-        int error;
-        PCRE2_SIZE offset;
-        return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
-                             PCRE2_CASELESS | PCRE2_UTF | PCRE2_DOLLAR_ENDONLY, &error, &offset, nullptr);
-    }();
-    std::wstring text = url;
-    for (wchar_t& c : text) {
-        if (c == L'\\') c = L'/';
-        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
-    }
-    const std::string subject = Utf8FromWide(text);
-    pcre2_match_data* match = pcre2_match_data_create_from_pattern(rule, nullptr);
-    const int result = pcre2_match(rule, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, match,
-                                   nullptr);
-    pcre2_match_data_free(match);
-    return result >= 0;
-}
 
 // Short texts built from the pieces the rule cares about: schemes, host
 // characters, dots, letters, the port colon, rest characters and characters
