@@ -17,10 +17,16 @@ answers each with one JSON line: {"ok": true, ...} or {"ok": false, "error": ...
     click HWND                          posts BM_CLICK
     type HWND TEXT                      WM_SETTEXT
     key HWND KEY                        posts WM_KEYDOWN and WM_KEYUP
+    keys HWND CHORD                     brings HWND's top-level window to the
+                                        foreground and presses the chord
+                                        ("ctrl+shift+i", "alt+b", "f1") through
+                                        the system's input, into its focus
     select HWND INDEX                   combo or list box item, parent notified
     close HWND                          posts WM_CLOSE
     fake_window CLASS TITLE             a visible top-level window of the driver
     destroy HWND                        destroys one of those
+    fake_keys HWND                      the keys one of those received, each
+                                        with the modifiers held ("ctrl+I")
     quit
 
 A window is described as {"hwnd", "parent", "owner", "pid", "class", "name"
@@ -277,6 +283,16 @@ class Window:
         """Presses a key: RETURN, ESCAPE, TAB, SPACE, F1, a letter, or a virtual-key number."""
         self.driver.call("key", self.hwnd, key)
 
+    def keys(self, chord):
+        """Presses a chord such as "ctrl+i", "ctrl+shift+i" or "alt+b" as a user's keyboard does:
+        this window's top-level window comes to the foreground and its focused control gets
+        the key, with the modifiers held for the window's keyboard state."""
+        self.driver.call("keys", self.hwnd, chord)
+
+    def received_keys(self):
+        """The keys a window made by Driver.fake_window received, e.g. ["ctrl+shift+I"]."""
+        return self.driver.call("fake_keys", self.hwnd)["keys"]
+
     def select(self, item):
         """Chooses an item of a combo or list box by index or by its text."""
         if isinstance(item, str):
@@ -451,10 +467,13 @@ def installer_beside_description(test, xml=None):
     exe = folder / "NorvikInstall.exe"
     shutil.copy(_exe_from_environment("NORVIK_INSTALL_EXE"), exe)
     if xml is not None:
-        source = folder / "source"
-        source.mkdir()
-        (source / "setup.dat").write_text(xml, encoding="utf-8")
-        subprocess.run(["zip", "-q", "-P", CONTAINER_PASSWORD, str(folder / "container.zip"), "setup.dat"],
-                       cwd=source, check=True)
-        (folder / "container.zip").rename(folder / "setup.dat")
+        pack_description(xml, folder / "setup.dat")
     return exe
+
+
+def pack_description(xml, target):
+    """Writes a setup.dat container holding the description at target."""
+    with tempfile.TemporaryDirectory(dir=Path(target).parent) as source:
+        (Path(source) / "setup.dat").write_text(xml, encoding="utf-8")
+        subprocess.run(["zip", "-q", "-P", CONTAINER_PASSWORD, "container.zip", "setup.dat"], cwd=source, check=True)
+        (Path(source) / "container.zip").rename(target)
