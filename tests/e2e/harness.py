@@ -370,6 +370,17 @@ class Installer(WineProgram):
         return super().start(exe or _exe_from_environment("NORVIK_INSTALL_EXE"), *args, cwd=cwd, env=env)
 
 
+DESKTOP_KEY = "HKCU\\Control Panel\\Desktop"
+
+
+def set_logical_dpi(dpi):
+    """Programs started afterwards see this DPI (144 is 150 % display scaling); None goes back
+    to Wine's default of 96."""
+    command = (["reg", "add", DESKTOP_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"] if dpi
+               else ["reg", "delete", DESKTOP_KEY, "/v", "LogPixels", "/f"])
+    subprocess.run([str(WINE_RUN), *command], check=dpi is not None, capture_output=True)
+
+
 def wine_prefix():
     if os.environ.get("NORVIK_WINEPREFIX"):
         return Path(os.environ["NORVIK_WINEPREFIX"])
