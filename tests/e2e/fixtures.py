@@ -48,7 +48,7 @@ def demo_description(**main):
     """demo/setup.xml with some elements of Main given other values, e.g. MinDiskFree="0"."""
     xml = DEMO_DESCRIPTION.read_text(encoding="utf-8")
     for name, value in main.items():
-        xml, count = re.subn(rf"<{name}>[^<]*</{name}>", f"<{name}>{value}</{name}>", xml)
+        xml, count = re.subn(rf"<{name}>[^<]*</{name}>", lambda _: f"<{name}>{value}</{name}>", xml)
         if count != 1:
             raise ValueError(f"demo/setup.xml has no single element {name} in Main")
     return xml
@@ -204,13 +204,13 @@ class CatalogueServer:
         return server
 
 
-def demo_catalogue_server(test):
+def demo_catalogue_server(test, **main):
     """The demo's dats.ini with both its variants: the demo description as Norvik Quillo, and
-    a Fenna-only variant of it."""
+    a Fenna-only variant of it; both with the elements of Main given (see demo_description)."""
     folder = work_folder(test)
     files = {}
-    for path, xml in (("/demo/setup.dat", demo_description()),
-                      ("/demo/fenna/setup.dat", demo_description(OnlyVersion="true", TypInst="0"))):
+    for path, xml in (("/demo/setup.dat", demo_description(**main)),
+                      ("/demo/fenna/setup.dat", demo_description(OnlyVersion="true", TypInst="0", **main))):
         pack_description(xml, folder / "setup.dat")
         files[path] = (folder / "setup.dat").read_bytes()
     return CatalogueServer(test, DEMO_CATALOGUE.read_text(encoding="utf-8"), files)

@@ -5,8 +5,8 @@ window closes, and the change of language."""
 import time
 import unittest
 
-from fixtures import (SmallDrive, demo_catalogue_server, demo_installer, demo_version, installed_folder,
-                      uncreatable_folder, windows_path, work_folder, CATALOGUE_PATH)
+from fixtures import (CATALOGUE_PATH, SmallDrive, demo_catalogue_server, demo_installer, demo_version,
+                      installed_folder, uncreatable_folder, windows_path, work_folder)
 from harness import E2ETestCase, installer_beside_description, newest_log_text
 from wizard import Wizard
 
@@ -40,24 +40,35 @@ class WizardTestCase(E2ETestCase):
 
 
 class PageFlowTest(WizardTestCase):
+    """Previous shows on the folder page only while its folder text is not a folder path: a
+    valid folder leaves Next alone in the bar. A description without a default folder
+    (InstallDir empty) therefore lets the user go back from the folder page."""
+
     def test_next_leads_to_the_sql_choice_and_previous_back_to_the_language_page(self):
-        wizard = self.open_wizard(demo_installer(self))
+        wizard = self.open_wizard(demo_installer(self, InstallDir=""))
         self.assertEqual(wizard.active_page(), "tsJazyk")
         self.assertEqual(wizard.visible_buttons(), {"btnNext"})
 
         wizard.next(then="tsLicence")
+        self.assertEqual(wizard.visible_buttons(), {"btnPrevious", "btnNext"})
+        self.assertFalse(wizard.control("btnNext").enabled)
+        self.assertEqual(wizard.control("lblErrorDirVer").text, FOLDER_INVALID)
+        wizard.previous(then="tsJazyk")
+
+        wizard.next(then="tsLicence")
         folder = self.new_folder()
         wizard.set_folder(windows_path(folder))
+        self.assertEqual(wizard.visible_buttons(), {"btnNext"})
         wizard.next(then="tsSQLVolba")
         self.assertTrue(folder.is_dir(), "Next on the folder page creates the folder")
         self.assertEqual(wizard.visible_buttons(), {"btnPrevious", "btnNext"})
 
         wizard.previous(then="tsLicence")
         self.assertEqual(wizard.control("edDir").text, windows_path(folder))
-        wizard.previous(then="tsJazyk")
+        self.assertEqual(wizard.visible_buttons(), {"btnNext"})
 
     def test_with_a_catalogue_the_variant_page_comes_between_and_keeps_the_choice(self):
-        server = demo_catalogue_server(self)
+        server = demo_catalogue_server(self, InstallDir="")
         wizard = self.open_wizard(installer_beside_description(self), proxy=server.proxy)
         self.assertIn(f"GET {CATALOGUE_PATH}", server.requests)
 
@@ -219,7 +230,7 @@ class CloseTest(WizardTestCase):
 
 
 class LanguageTest(WizardTestCase):
-    def test_choosing_english_changes_the_header_and_the_buttons_at_once(self):
+    def test_choosing_a_language_changes_the_header_and_the_buttons_at_once(self):
         wizard = self.open_wizard(demo_installer(self))
         self.assertEqual(wizard.header_titles(), {"Volba jazyka"})
         self.assertEqual(wizard.control("btnNext").text, "Další")
@@ -232,14 +243,15 @@ class LanguageTest(WizardTestCase):
         self.assertEqual(wizard.control("rbExistMSSQL").text,
                          "    Select the existing Microsoft SQL Server on this computer")
 
-        wizard.next(then="tsLicence")
-        self.assertEqual(wizard.header_titles(), {"Installation"})
-        self.assertEqual(wizard.control("btnNext").text, "Configure Microsoft SQL Server")
-
-        wizard.previous(then="tsJazyk")
         wizard.control("rgbJazyk_0").click()
         self.driver.wait_until(lambda: wizard.control("btnNext").text == "Další", 5, "the Next button in Czech")
         self.assertEqual(wizard.header_titles(), {"Volba jazyka"})
+        self.assertEqual(wizard.control("btnPrevious").text, "Zpět")
+
+        wizard.control("rgbJazyk_2").click()
+        wizard.next(then="tsLicence")
+        self.assertEqual(wizard.header_titles(), {"Installation"})
+        self.assertEqual(wizard.control("btnNext").text, "Configure Microsoft SQL Server")
 
 
 if __name__ == "__main__":
