@@ -16,7 +16,7 @@ import threading
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
-from harness import ROOT, installer_beside_description, pack_description, wine_prefix
+from harness import ROOT, WINE_RUN, installer_beside_description, pack_description, wine_prefix
 
 sys.path.insert(0, str(ROOT / "tests" / "pure" / "http"))
 from download_servers import Proxy, ProxyServer  # noqa: E402
@@ -99,6 +99,22 @@ def uncreatable_folder(test):
     blocker = work_folder(test) / "soubor"
     blocker.write_text("not a folder\n", encoding="ascii")
     return blocker / "Norvik"
+
+
+SQL_SERVER_KEY = "HKLM\\SOFTWARE\\Microsoft\\Microsoft SQL Server"
+
+
+def _reg(*arguments):
+    subprocess.run([str(WINE_RUN), "reg", *arguments], check=True, capture_output=True)
+
+
+def local_sql_server(test, instance):
+    """The registry entries by which an installed SQL Server instance of that name is found on
+    this computer, in the session's Wine prefix, removed after the test."""
+    _reg("add", SQL_SERVER_KEY, "/v", "InstalledInstances", "/t", "REG_MULTI_SZ", "/d", instance, "/f")
+    test.addCleanup(subprocess.run, [str(WINE_RUN), "reg", "delete", SQL_SERVER_KEY, "/f"], capture_output=True)
+    _reg("add", f"{SQL_SERVER_KEY}\\{instance}\\MSSQLServer\\CurrentVersion", "/v", "CurrentVersion", "/d",
+         "15.0.2000.5", "/f")
 
 
 class SmallDrive:

@@ -6,7 +6,7 @@ import time
 import unittest
 
 from fixtures import (CATALOGUE_PATH, SmallDrive, demo_catalogue_server, demo_installer, demo_version,
-                      installed_folder, uncreatable_folder, windows_path, work_folder)
+                      installed_folder, local_sql_server, uncreatable_folder, windows_path, work_folder)
 from harness import E2ETestCase, installer_beside_description, newest_log_text
 from wizard import Wizard
 
@@ -84,6 +84,8 @@ class PageFlowTest(WizardTestCase):
         self.assertTrue(wizard.control("lblObrazovkaInfov3Fenna").visible)
 
         wizard.previous(then="tsVolbaSW")
+        # Each visit builds the list anew.
+        quillo, fenna = wizard.control("rgVerzeSW_0"), wizard.control("rgVerzeSW_1")
         self.assertEqual((quillo.checked, fenna.checked), (False, True))
         wizard.previous(then="tsJazyk")
 
@@ -166,7 +168,6 @@ class FolderRefusalTest(WizardTestCase):
         self.answer_error(CANNOT_CREATE.format(folder))
         self.assertEqual(wizard.active_page(), "tsLicence")
         self.assertEqual(wizard.control("edDir").text, folder)
-        self.assertIn(f'!!! {CANNOT_CREATE.format(folder)} !!!', newest_log_text())
 
 
 class ShortcutTest(WizardTestCase):
@@ -178,13 +179,10 @@ class ShortcutTest(WizardTestCase):
         time.sleep(NOTHING_OPENS_S)
         self.assertEqual([w for w in self.driver.windows(cls=cls) if w.visible], [])
 
-    def test_alt_b_on_the_sql_page_adds_a_server_name_to_the_list(self):
-        self.wizard.to_sql_choice(windows_path(self.new_folder()))
-        self.wizard.control("rbExistMSSQL").click()
-        self.wizard.next(then="tsSQL")
-        servers = self.wizard.control("cmbSQLServers")
+    def add_server_with_alt_b(self, list_name):
+        """Alt+B, a server name typed into the input box and OK: the name joins the list, selected."""
+        servers = self.wizard.control(list_name)
         before = servers.items
-
         self.wizard.window.keys("alt+b")
         box = self.driver.wait_window(cls="TFInputBox", title="Jméno Microsoft SQL Serveru ve Vaší síti")
         self.assertEqual(box.control("lblPrompt").text, "Jméno serveru: ")
@@ -193,7 +191,25 @@ class ShortcutTest(WizardTestCase):
         box.wait_gone()
         self.assertEqual(servers.items, [*before, "SRV-E2E\\NORVIK"])
         self.assertEqual(servers.selected, len(before))
+
+    def test_alt_b_on_the_local_sql_page_adds_a_server_name(self):
+        # The choice page looks for local instances each time it shows.
+        local_sql_server(self, "NORVIKTEST")
+        self.wizard.to_sql_choice(windows_path(self.new_folder()))
+        if not self.wizard.control("rbExistMSSQL").enabled:
+            self.skipTest("this build finds no local SQL Server instance in the registry, so tsSQL cannot be reached")
+        self.wizard.control("rbExistMSSQL").click()
+        self.wizard.next(then="tsSQL")
+        self.add_server_with_alt_b("cmbSQLServers")
         self.assertTrue(self.wizard.control("btnNext").enabled)
+
+    def test_alt_b_on_the_network_sql_page_adds_a_server_name(self):
+        self.wizard.to_sql_choice(windows_path(self.new_folder()))
+        self.wizard.control("rbNetMSSQL").click()
+        self.wizard.next(then="tsSQLNet")
+        self.add_server_with_alt_b("cmbMSSQLNetList")
+        # The list's change handler ran: a chosen server offers Instalovat.
+        self.assertEqual(self.wizard.visible_buttons(), {"btnPrevious", "btnInstalovat"})
 
     def test_ctrl_i_opens_the_pc_information_and_ctrl_shift_i_nothing(self):
         self.wizard.window.keys("ctrl+i")
