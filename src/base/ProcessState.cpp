@@ -2,5 +2,6 @@
 
 bool StopRequested = false;
 std::wstring DatsIniPath;
+std::wstring WorkingTempFolder;
 TSetupDat* SetupDat = nullptr;
 TInstallLog* InstallLog = nullptr;

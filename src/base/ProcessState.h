@@ -9,6 +9,9 @@ extern bool StopRequested;
 // Local path of the downloaded catalogue; empty when none was fetched.
 extern std::wstring DatsIniPath;
 
+// The temporary folder for the installation's own files: the system's, or
+// "Temp" in the target folder when the system's drive lacks the space.
+extern std::wstring WorkingTempFolder;
 class TSetupDat;
 // The installation description of this run; created by the start-up.
 extern TSetupDat* SetupDat;

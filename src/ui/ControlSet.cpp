@@ -49,6 +49,7 @@ TControlSet::TControlSet(TWinControl& root, std::span<const TControlRow> rows)
         TControl* control = Create(parent, row);
         control->SetBounds(row.bounds.left, row.bounds.top, row.bounds.Width(), row.bounds.Height());
         control->SetAlign(row.align);
+        control->SetMargins(row.margins.left, row.margins.top, row.margins.right, row.margins.bottom);
         controls_[row.name] = control;
         if (row.caption) bindings_.push_back({control, *row.caption});
     }

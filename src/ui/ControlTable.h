@@ -24,6 +24,7 @@ struct TControlRow {
     TRect bounds;  // design pixels, relative to the parent
     TAlign align;
     std::optional<TMessageKey> caption;
+    TMargins margins{};  // space an aligned control keeps free around it
 };
 
 // Whether a table can be built: every name is new, every parent is a row

@@ -14,10 +14,13 @@ public:
     bool Bold() const { return bold_; }
     COLORREF Color() const { return color_; }
     void SetColor(COLORREF color) { color_ = color; }
+    bool Underline() const { return underline_; }
+    void SetUnderline(bool underline) { underline_ = underline; }
 
 private:
     std::wstring name_;
     int pixelHeight_;
     bool bold_;
     COLORREF color_;
+    bool underline_ = false;
 };

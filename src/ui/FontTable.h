@@ -19,6 +19,6 @@ public:
 
 private:
     // The colour is drawn by the control, not part of the GDI font.
-    using Key = std::tuple<std::wstring, int, bool, UINT>;
+    using Key = std::tuple<std::wstring, int, bool, bool, UINT>;
     std::map<Key, HFONT> handles_;
 };

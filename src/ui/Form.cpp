@@ -5,6 +5,7 @@
 #include "ui/Dpi.h"
 #include "ui/Style.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -111,6 +112,21 @@ void TForm::CenterOnScreen()
     SIZE size = OuterSize();
     int x = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
+    SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::CenterOnOwner(HWND owner)
+{
+    RECT ownerRect;
+    if (!owner || !GetWindowRect(owner, &ownerRect)) return CenterOnScreen();
+    MONITORINFO monitor{sizeof(monitor)};
+    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const SIZE size = OuterSize();
+    const int x = std::clamp<int>((ownerRect.left + ownerRect.right - size.cx) / 2, work.left,
+                                  std::max<int>(work.left, work.right - size.cx));
+    const int y = std::clamp<int>((ownerRect.top + ownerRect.bottom - size.cy) / 2, work.top,
+                                  std::max<int>(work.top, work.bottom - size.cy));
     SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

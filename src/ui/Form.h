@@ -28,6 +28,9 @@ public:
     // Client size in design pixels.
     void SetClientSize(int width, int height);
     void CenterOnScreen();
+    // Centres the form over the owner's window, kept inside the work area of
+    // the owner's monitor; on the screen when there is no owner.
+    void CenterOnOwner(HWND owner);
     void SetBorderStyle(TBorderStyle style);
     void SetMinimizeBox(bool enabled);
 

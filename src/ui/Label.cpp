@@ -7,7 +7,7 @@
 TLabel::TLabel(TWinControl* parent, std::wstring name) : TControl(parent, std::move(name))
 {
     // SS_NOPREFIX: an ampersand in a message is text, not an accelerator.
-    CreateChildWindow(L"STATIC", SS_LEFT | SS_NOPREFIX);
+    CreateChildWindow(L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY);
 }
 
 void TLabel::SetCaption(const std::wstring& caption)
@@ -22,6 +22,14 @@ void TLabel::SetWordWrap(bool wordWrap)
     wordWrap_ = wordWrap;
     LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE) & ~(SS_LEFT | SS_LEFTNOWORDWRAP);
     SetWindowLongPtrW(Handle(), GWL_STYLE, style | (wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP));
+    PlaceText();
+}
+
+void TLabel::SetRightAligned()
+{
+    wordWrap_ = true;
+    LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE) & ~SS_TYPEMASK;
+    SetWindowLongPtrW(Handle(), GWL_STYLE, style | SS_RIGHT);
     PlaceText();
 }
 
@@ -52,6 +60,9 @@ void TLabel::PlaceText()
         }
     }
     MoveWindow(Handle(), r.left, r.top, std::max(0L, r.right - r.left), std::max(0L, r.bottom - r.top), TRUE);
+    // A static control repaints only what a resize uncovers; right-aligned or
+    // wrapped text moves inside it, so all of it is drawn again.
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TLabel::Repaint()
@@ -67,4 +78,9 @@ void TLabel::SetFocusControl(TControl& control)
     HWND above = GetWindow(control.Handle(), GW_HWNDPREV);
     if (above == Handle()) return;
     SetWindowPos(Handle(), above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TLabel::HandleCommand(WORD code)
+{
+    if (code == STN_CLICKED && OnClick) OnClick();
 }

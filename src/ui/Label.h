@@ -1,6 +1,8 @@
 #pragma once
 #include "ui/Control.h"
 
+#include <functional>
+
 enum class TTextLayout { Top, Center };
 
 // A text on its parent's background. With word wrap it breaks lines within
@@ -12,6 +14,8 @@ public:
     void SetCaption(const std::wstring& caption) override;
     void SetWordWrap(bool wordWrap);
     void SetLayout(TTextLayout layout);
+    // Lines end at the right edge (and wrap there).
+    void SetRightAligned();
     void PlaceAt(const RECT& deviceRect) override;
     // The rectangle the label's frame currently has, in device pixels.
     const RECT& Frame() const { return frame_; }
@@ -22,6 +26,9 @@ public:
     // label also moves just before the control in z-order, where Windows
     // looks for a field's label. The control must live as long as the label.
     void SetFocusControl(TControl& control);
+    // A click on the text (links).
+    std::function<void()> OnClick;
+    void HandleCommand(WORD code) override;
 
 private:
     void PlaceText();

@@ -27,7 +27,7 @@ RECT TScrollBox::LayoutArea()
     GetClientRect(Handle(), &client);
     const int content = ContentHeight();
     position_ = std::clamp(position_, 0, std::max(0, content - int(client.bottom)));
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL};
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS};
     info.nMax = std::max(0, content - 1);
     info.nPage = UINT(client.bottom);
     info.nPos = position_;

@@ -27,6 +27,7 @@ TEST(ScrollBox, ContentTallerThanTheBoxScrollsAndShorterContentDoesNot)
     GetScrollInfo(box->Handle(), SB_VERT, &info);
     EXPECT_EQ(info.nMax, 542);
     EXPECT_EQ(int(info.nPage), 300);
+    EXPECT_TRUE(GetWindowLongPtrW(box->Handle(), GWL_STYLE) & WS_VSCROLL);
 
     SendMessageW(box->Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
     EXPECT_EQ(box->ScrollPosition(), 243) << "held at the end of the content";
@@ -40,4 +41,5 @@ TEST(ScrollBox, ContentTallerThanTheBoxScrollsAndShorterContentDoesNot)
     page->SetBounds(0, 0, 0, 200);
     EXPECT_EQ(box->ScrollPosition(), 0) << "content that fits is not scrolled";
     EXPECT_EQ(TopIn(*page, box->Handle()), 0);
+    EXPECT_FALSE(GetWindowLongPtrW(box->Handle(), GWL_STYLE) & WS_VSCROLL) << "no bar takes room from content that fits";
 }

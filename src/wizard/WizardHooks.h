@@ -1,0 +1,26 @@
+#pragma once
+#include "wizard/WizardPage.h"
+
+#include <functional>
+
+class TFInstall;
+
+// What the wizard asks of the layers above it (the install run, the SQL
+// Server pages), wired in by the application. A step that is not wired in
+// does nothing and reports failure, so the wizard stays on its page.
+struct TWizardHooks {
+    std::function<void(TFInstall&)> RunInstall;
+    // Next on the finish page: the shortcuts and the start of the installed program.
+    std::function<void(TFInstall&)> Finish;
+    // Fills cmbSQLServers; true when a local instance was found.
+    std::function<bool(TFInstall&)> DetectMSSQLLocal;
+    // Next on tsSQLInstall: the chosen SQL Server variant installed.
+    std::function<bool(TFInstall&)> InstallMSSQL;
+    // Next (or Instalovat) on tsSQL and tsSQLNet: the server and database
+    // taken into the description; true when the run may start.
+    std::function<bool(TFInstall&, TWizardPage page, bool instalovat)> CommitDatabase;
+    // Fills cmbMSSQLNetList from the network search.
+    std::function<void(TFInstall&)> DetectMSSQLNet;
+    // Fills cmbMSSQLInstallINI with the SQL Server variants to install.
+    std::function<void(TFInstall&)> GetMSSQLInstallINI;
+};
