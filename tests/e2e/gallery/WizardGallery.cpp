@@ -3,8 +3,7 @@
 // by clicking without the engine. It starts as the installer does (window
 // style, log, the description beside the program, the catalogue dats.ini
 // beside it when there is one) and writes gallery\cs\00-tsJazyk.bmp and so on
-// beside itself. It takes no arguments: the wizard would take the first one
-// for the folder of an update run.
+// beside itself.
 #include "WindowImage.h"
 #include "app/SystemHooks.h"
 #include "base/ProcessState.h"
@@ -16,10 +15,13 @@
 #include "ui/Application.h"
 #include "ui/Style.h"
 #include "wizard/FInstall.h"
+#include "wizard/WizardPage.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <exception>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,10 +33,26 @@ struct TGalleryLanguage {
 constexpr TGalleryLanguage kLanguages[] = {{langCzech, L"cs"}, {langEnglish, L"en"}};
 
 struct TGalleryPage {
-    int order;
+    TWizardPage page;
     const wchar_t* name;
 };
-constexpr TGalleryPage kPages[] = {{0, L"tsJazyk"}};
+constexpr TGalleryPage kPages[] = {
+    {tsJazyk, L"tsJazyk"},
+    {tsLicence, L"tsLicence"},
+    {tsSQLVolba, L"tsSQLVolba"},
+    {tsSQL, L"tsSQL"},
+    {tsSQLInstall, L"tsSQLInstall"},
+    {tsZaloha, L"tsZaloha"},
+    {tsCopyFiles, L"tsCopyFiles"},
+    {tsUkonceni, L"tsUkonceni"},
+    {tsObnova, L"tsObnova"},
+    {tsSQLNet, L"tsSQLNet"},
+    {tsVolbaSW, L"tsVolbaSW"},
+};
+static_assert(std::size(kPages) == WizardPageCount);
+
+// The first error that reached the message loop while a page was shown.
+std::exception_ptr g_failure;
 
 constexpr int kPaintRounds = 10;
 constexpr DWORD kPaintRoundMs = 30;
@@ -62,7 +80,7 @@ void MakeFolder(const std::wstring& path)
 std::wstring ImageName(const TGalleryPage& page)
 {
     wchar_t order[8];
-    swprintf(order, 8, L"%02d", page.order);
+    swprintf(order, 8, L"%02d", int(page.page));
     return std::wstring(order) + L"-" + page.name + L".bmp";
 }
 
@@ -77,9 +95,10 @@ void LetItPaint(HWND window)
     }
 }
 
-void ShowPage(TFInstall&, const TGalleryLanguage& language, const TGalleryPage&)
+void ShowPage(TFInstall& wizard, const TGalleryLanguage& language, const TGalleryPage& page)
 {
-    SetLanguageIndex(language.index);
+    wizard.SetLanguage(language.index);
+    wizard.ActivatePage(page.page);
 }
 
 void PhotographPages(TFInstall& wizard, const std::wstring& outputFolder)
@@ -91,6 +110,7 @@ void PhotographPages(TFInstall& wizard, const std::wstring& outputFolder)
         for (const TGalleryPage& page : kPages) {
             ShowPage(wizard, language, page);
             LetItPaint(wizard.Handle());
+            if (g_failure) std::rethrow_exception(g_failure);
             SaveWindowImage(wizard.Handle(), folder + ImageName(page));
         }
     }
@@ -99,6 +119,9 @@ void PhotographPages(TFInstall& wizard, const std::wstring& outputFolder)
 int Run()
 {
     Application().Initialize();
+    Application().SetExceptionHandler([](const std::exception_ptr& error) {
+        if (!g_failure) g_failure = error;
+    });
     ApplyStyleResource(L"NORVIKSETUPWHITE");
     TInstallLog log;
     InstallLog = &log;
@@ -111,7 +134,8 @@ int Run()
     const std::wstring folder = ProgramFolder();
     if (FileExists(folder + L"dats.ini")) DatsIniPath = folder + L"dats.ini";
 
-    TFInstall wizard;
+    // No arguments: the wizard of a user's start, not an update run.
+    TFInstall wizard({}, {});
     Application().SetMainForm(&wizard);
     wizard.Show();
     PhotographPages(wizard, folder + L"gallery\\");
