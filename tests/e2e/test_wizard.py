@@ -8,7 +8,7 @@ import unittest
 from fixtures import (CATALOGUE_PATH, SmallDrive, demo_catalogue_server, demo_installer, demo_version,
                       installed_folder, local_sql_server, uncreatable_folder, windows_path, work_folder)
 from harness import E2ETestCase, installer_beside_description, newest_log_text
-from wizard import Wizard
+from wizard import Wizard, close_wizard
 
 FOLDER_INVALID = "Instalační adresář není vyplněn správně"
 NEWER_IN_FOLDER = "Zvolené umístění obsahuje novější verzi systému Norvik než je v instalaci"
@@ -232,11 +232,7 @@ class CloseTest(WizardTestCase):
         wizard.next(then="tsLicence")
         for answer in ("CancelBtn", "OKBtn"):
             with self.subTest(answer=answer):
-                wizard.window.close()
-                question = self.driver.wait_window(cls="TFMessage", title="Dotaz")
-                self.assertEqual(question.control("lbZprava").text, "Přerušit instalaci ? ")
-                question.control(answer).click()
-                question.wait_gone()
+                close_wizard(wizard.window, answer)
                 if answer == "CancelBtn":
                     self.assertTrue(self.installer.running)
                     self.assertTrue(wizard.window.visible)

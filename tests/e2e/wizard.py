@@ -7,6 +7,18 @@ PAGES = ("tsJazyk", "tsLicence", "tsSQLVolba", "tsSQL", "tsSQLInstall", "tsZaloh
          "tsObnova", "tsSQLNet", "tsVolbaSW")
 BUTTONS = ("btnUpdate", "btnNext", "btnInstalovat", "btnStopDownload", "btnOK", "btnBack", "btnStop", "btnPrevious")
 HEADER_TITLES = ("lblObrazovkaInfov2", "lblObrazovkaInfov3", "lblObrazovkaInfov3Fenna")
+STOP_QUESTION = "Přerušit instalaci ? "
+
+
+def close_wizard(window, answer="OKBtn"):
+    """Closes the wizard window as a user does, with its close box, and answers the stop
+    question: OKBtn is Yes (the program ends), CancelBtn is No (the wizard stays)."""
+    window.close()
+    question = window.driver.wait_window(cls="TFMessage", title="Dotaz")
+    if question.control("lbZprava").text != STOP_QUESTION:
+        raise AssertionError(f"expected the stop question {STOP_QUESTION!r}, got {question.control('lbZprava').text!r}")
+    question.control(answer).click()
+    question.wait_gone()
 
 
 class Wizard:
