@@ -309,6 +309,10 @@ class Window:
         """Destroys a window made by Driver.fake_window."""
         self.driver.call("destroy", self.hwnd)
 
+    def colours(self):
+        """The distinct colours the display shows where the window is, as (r, g, b) tuples."""
+        return screen_colours(self.rect)
+
     def wait_gone(self, timeout=10):
         """Waits until the window is hidden or destroyed."""
         try:
@@ -316,6 +320,20 @@ class Window:
         except DriverError as error:
             raise AssertionError(f"expected {self!r} to go within {timeout} s{_unless_timeout(error)}; "
                                  f"{self.driver.describe_screen()}") from None
+
+
+def screen_colours(rect):
+    """The distinct colours the session's display shows in a rectangle of screen pixels, as
+    (r, g, b) tuples. Wine's virtual desktop fills the display from its top left corner, so
+    Windows screen coordinates are the display's."""
+    left, top, right, bottom = rect
+    screen = subprocess.run(["import", "-display", os.environ["DISPLAY"], "-window", "root", "png:-"],
+                            check=True, capture_output=True).stdout
+    listing = subprocess.run(["convert", "png:-", "-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage",
+                              "-unique-colors", "txt:-"], input=screen, check=True, capture_output=True).stdout
+    # Lines such as "0,0: (255,0,0)  #FF0000  red" after a "# ImageMagick" heading.
+    return {tuple(int(part) for part in line.split("(", 1)[1].split(")", 1)[0].split(",")[:3])
+            for line in listing.decode("ascii").splitlines() if not line.startswith("#")}
 
 
 class WineProgram:

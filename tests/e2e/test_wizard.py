@@ -7,7 +7,7 @@ import unittest
 
 from fixtures import (CATALOGUE_PATH, SmallDrive, demo_catalogue_server, demo_installer, demo_version,
                       installed_folder, local_sql_server, uncreatable_folder, windows_path, work_folder)
-from harness import E2ETestCase, installer_beside_description, newest_log_text
+from harness import NO_NETWORK_PROXY, E2ETestCase, installer_beside_description, newest_log_text
 from wizard import Wizard, close_wizard
 
 FOLDER_INVALID = "Instalační adresář není vyplněn správně"
@@ -18,14 +18,14 @@ CONFIGURE_SQL = "Konfigurovat Microsoft SQL Server"
 NOT_ENOUGH_SPACE = "Nedostatek volného místa na disku.\n\rPožadované místo: {} MB"
 CANNOT_CREATE = ('Nelze vytvořit cílovou složku "{}".\n\r'
                  "Spusťte instalaci pravou myší, volbou Spustit jako správce.")
+RED, GREEN = (255, 0, 0), (0, 128, 0)
 # A user notices a window within this; a shortcut that does nothing must show none by then.
 NOTHING_OPENS_S = 2
 
 
 class WizardTestCase(E2ETestCase):
-    def open_wizard(self, exe, proxy=None):
-        extra = {"proxy": proxy} if proxy else {}
-        self.installer = self.start_installer(exe=exe, **extra)
+    def open_wizard(self, exe, proxy=NO_NETWORK_PROXY):
+        self.installer = self.start_installer(exe=exe, proxy=proxy)
         return Wizard(self.driver.wait_window(cls="TFInstall", timeout=60))
 
     def answer_error(self, expected_text):
@@ -98,7 +98,7 @@ class FolderCheckTest(WizardTestCase):
         self.wizard = self.open_wizard(demo_installer(self))
         self.wizard.next(then="tsLicence")
 
-    def assert_folder_page(self, found, message, caption, enabled):
+    def assert_folder_page(self, found, message, caption, enabled, colour=RED):
         wizard = self.wizard
         self.assertEqual(wizard.active_page(), "tsLicence")
         version, error, next_button = wizard.control("lblVerze"), wizard.control("lblErrorDirVer"), \
@@ -106,27 +106,30 @@ class FolderCheckTest(WizardTestCase):
         self.assertEqual((version.visible, version.text if found else ""), (bool(found), found))
         self.assertEqual(wizard.control("lblVersioInfo").visible, bool(found))
         self.assertEqual((error.visible, error.text if message else ""), (bool(message), message))
+        if message:
+            # The display follows the window a moment later.
+            self.driver.wait_until(lambda: colour in error.colours(), 5, f"the message in {colour}")
         self.assertEqual((next_button.text, next_button.enabled), (caption, enabled))
 
     def test_the_version_in_the_folder_decides_the_next_button(self):
         older, newer_by_text = "3.0.9.0100", "3.1.10.0001"
         cases = [
-            # folder, installation found, message, Next caption, Next enabled
-            ("older", installed_folder(self, older), f"Norvik  {older}", "", UPDATE_VERSION, True),
-            ("same", installed_folder(self, demo_version()), f"Norvik  {demo_version()}", SAME_IN_FOLDER,
+            # folder, installation found, message and its colour, Next caption, Next enabled
+            ("older", installed_folder(self, older), f"Norvik  {older}", "", None, UPDATE_VERSION, True),
+            ("same", installed_folder(self, demo_version()), f"Norvik  {demo_version()}", SAME_IN_FOLDER, GREEN,
              UPDATE_VERSION, True),
-            ("newer", installed_folder(self, "3.2.0.0001"), "Norvik  3.2.0.0001", NEWER_IN_FOLDER, CONFIGURE_SQL,
-             False),
+            ("newer", installed_folder(self, "3.2.0.0001"), "Norvik  3.2.0.0001", NEWER_IN_FOLDER, RED,
+             CONFIGURE_SQL, False),
             # Versions compare as text: "10" after "3.1." is more than "0".
             ("newer as text", installed_folder(self, newer_by_text), f"Norvik  {newer_by_text}", NEWER_IN_FOLDER,
-             CONFIGURE_SQL, False),
-            ("empty", work_folder(self), "", "", CONFIGURE_SQL, True),
-            ("missing", self.new_folder(), "", "", CONFIGURE_SQL, True),
+             RED, CONFIGURE_SQL, False),
+            ("empty", work_folder(self), "", "", None, CONFIGURE_SQL, True),
+            ("missing", self.new_folder(), "", "", None, CONFIGURE_SQL, True),
         ]
-        for case, folder, found, message, caption, enabled in cases:
+        for case, folder, found, message, colour, caption, enabled in cases:
             with self.subTest(case):
                 self.wizard.set_folder(windows_path(folder))
-                self.assert_folder_page(found, message, caption, enabled)
+                self.assert_folder_page(found, message, caption, enabled, colour)
 
     def test_a_path_error_shows_while_typing_and_goes_with_the_backslash(self):
         for typed, message, enabled in (("c", FOLDER_INVALID, False), ("c:", FOLDER_INVALID, False),
