@@ -54,10 +54,13 @@ bool TFInstall::LoadChosenVariant()
         ShowError(Text(msgProductSetupLoadFailed));
         return false;
     }
-    if (!SetupDat->LoadSetupDat(description)) {
+    // A damaged description is read into a copy, so that the one in use stays whole.
+    TSetupDat candidate = *SetupDat;
+    if (!candidate.LoadSetupDat(description)) {
         ShowError(Text(msgSetupLoadFailed));
         return false;
     }
+    *SetupDat = std::move(candidate);
     ApplySetupDat(false);
     return true;
 }
