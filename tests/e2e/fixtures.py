@@ -6,6 +6,7 @@ Each fixture takes the running test and registers its own cleanup with it."""
 
 import os
 import re
+import shutil
 import ssl
 import string
 import struct
@@ -35,7 +36,7 @@ def work_folder(test):
     """An empty folder of the test's own under build/, removed after the test."""
     WORK.mkdir(parents=True, exist_ok=True)
     folder = Path(tempfile.mkdtemp(dir=WORK))
-    test.addCleanup(subprocess.run, ["rm", "-rf", str(folder)], check=False)
+    test.addCleanup(shutil.rmtree, folder, True)
     return folder
 
 
