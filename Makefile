@@ -3,7 +3,7 @@
 # or win64 where this machine cannot run 32-bit programs. The 32-bit program is
 # built and its build checks run on every machine.
 .PHONY: all bootstrap build build-native build-win32 build-win64 build-windows-target test test-native \
-        test-windows test-win32 test-win64 demo bench fuzz clean
+        test-windows test-win32 test-win64 demo screenshots bench fuzz clean
 
 all: build
 
@@ -52,6 +52,10 @@ test-win64:
 
 demo: build
 	@scripts/demo
+
+# A PNG of every wizard page in Czech and English at 100 % and 150 %: build/screenshots/.
+screenshots: bootstrap
+	@scripts/screenshots
 
 # Speed and memory targets (not part of the tests).
 bench: bootstrap

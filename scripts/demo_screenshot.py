@@ -9,6 +9,7 @@ ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 
 from harness import Driver, Installer  # noqa: E402
+from wizard import close_wizard  # noqa: E402
 
 
 def main(screenshot):
@@ -19,7 +20,7 @@ def main(screenshot):
         wizard = driver.wait_window(cls="TFInstall", timeout=60)
         subprocess.run(["import", "-display", display, "-window", "root", screenshot], check=True)
         print(f"demo: the installer ran on the virtual display {display}; screenshot: {screenshot}")
-        wizard.close()
+        close_wizard(wizard)
         installer.wait(timeout=30)
 
 

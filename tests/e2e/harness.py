@@ -17,10 +17,16 @@ answers each with one JSON line: {"ok": true, ...} or {"ok": false, "error": ...
     click HWND                          posts BM_CLICK
     type HWND TEXT                      WM_SETTEXT
     key HWND KEY                        posts WM_KEYDOWN and WM_KEYUP
+    keys HWND CHORD                     brings HWND's top-level window to the
+                                        foreground and presses the chord
+                                        ("ctrl+shift+i", "alt+b", "f1") through
+                                        the system's input, into its focus
     select HWND INDEX                   combo or list box item, parent notified
     close HWND                          posts WM_CLOSE
     fake_window CLASS TITLE             a visible top-level window of the driver
     destroy HWND                        destroys one of those
+    fake_keys HWND                      the keys one of those received, each
+                                        with the modifiers held ("ctrl+I")
     quit
 
 A window is described as {"hwnd", "parent", "owner", "pid", "class", "name"
@@ -277,6 +283,16 @@ class Window:
         """Presses a key: RETURN, ESCAPE, TAB, SPACE, F1, a letter, or a virtual-key number."""
         self.driver.call("key", self.hwnd, key)
 
+    def keys(self, chord):
+        """Presses a chord such as "ctrl+i", "ctrl+shift+i" or "alt+b" as a user's keyboard does:
+        this window's top-level window comes to the foreground and its focused control gets
+        the key, with the modifiers held for the window's keyboard state."""
+        self.driver.call("keys", self.hwnd, chord)
+
+    def received_keys(self):
+        """The keys a window made by Driver.fake_window received, e.g. ["ctrl+shift+I"]."""
+        return self.driver.call("fake_keys", self.hwnd)["keys"]
+
     def select(self, item):
         """Chooses an item of a combo or list box by index or by its text."""
         if isinstance(item, str):
@@ -293,6 +309,10 @@ class Window:
         """Destroys a window made by Driver.fake_window."""
         self.driver.call("destroy", self.hwnd)
 
+    def colours(self):
+        """The distinct colours the display shows where the window is, as (r, g, b) tuples."""
+        return screen_colours(self.rect)
+
     def wait_gone(self, timeout=10):
         """Waits until the window is hidden or destroyed."""
         try:
@@ -300,6 +320,20 @@ class Window:
         except DriverError as error:
             raise AssertionError(f"expected {self!r} to go within {timeout} s{_unless_timeout(error)}; "
                                  f"{self.driver.describe_screen()}") from None
+
+
+def screen_colours(rect):
+    """The distinct colours the session's display shows in a rectangle of screen pixels, as
+    (r, g, b) tuples. Wine's virtual desktop fills the display from its top left corner, so
+    Windows screen coordinates are the display's."""
+    left, top, right, bottom = rect
+    screen = subprocess.run(["import", "-display", os.environ["DISPLAY"], "-window", "root", "png:-"],
+                            check=True, capture_output=True).stdout
+    listing = subprocess.run(["convert", "png:-", "-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage",
+                              "-unique-colors", "txt:-"], input=screen, check=True, capture_output=True).stdout
+    # Lines such as "0,0: (255,0,0)  #FF0000  red" after a "# ImageMagick" heading.
+    return {tuple(int(part) for part in line.split("(", 1)[1].split(")", 1)[0].split(",")[:3])
+            for line in listing.decode("ascii").splitlines() if not line.startswith("#")}
 
 
 class WineProgram:
@@ -352,6 +386,17 @@ class Installer(WineProgram):
         env.pop("no_proxy", None)
         env.pop("NO_PROXY", None)
         return super().start(exe or _exe_from_environment("NORVIK_INSTALL_EXE"), *args, cwd=cwd, env=env)
+
+
+DESKTOP_KEY = "HKCU\\Control Panel\\Desktop"
+
+
+def set_logical_dpi(dpi):
+    """Programs started afterwards see this DPI (144 is 150 % display scaling); None goes back
+    to Wine's default of 96."""
+    command = (["reg", "add", DESKTOP_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"] if dpi
+               else ["reg", "delete", DESKTOP_KEY, "/v", "LogPixels", "/f"])
+    subprocess.run([str(WINE_RUN), *command], check=dpi is not None, capture_output=True)
 
 
 def wine_prefix():
@@ -451,10 +496,13 @@ def installer_beside_description(test, xml=None):
     exe = folder / "NorvikInstall.exe"
     shutil.copy(_exe_from_environment("NORVIK_INSTALL_EXE"), exe)
     if xml is not None:
-        source = folder / "source"
-        source.mkdir()
-        (source / "setup.dat").write_text(xml, encoding="utf-8")
-        subprocess.run(["zip", "-q", "-P", CONTAINER_PASSWORD, str(folder / "container.zip"), "setup.dat"],
-                       cwd=source, check=True)
-        (folder / "container.zip").rename(folder / "setup.dat")
+        pack_description(xml, folder / "setup.dat")
     return exe
+
+
+def pack_description(xml, target):
+    """Writes a setup.dat container holding the description at target."""
+    with tempfile.TemporaryDirectory(dir=Path(target).parent) as source:
+        (Path(source) / "setup.dat").write_text(xml, encoding="utf-8")
+        subprocess.run(["zip", "-q", "-P", CONTAINER_PASSWORD, "container.zip", "setup.dat"], cwd=source, check=True)
+        (Path(source) / "container.zip").rename(target)

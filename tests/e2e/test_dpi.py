@@ -1,18 +1,8 @@
 """At a display scaling other than 100 %, the installer's windows scale their designed sizes."""
 
-import subprocess
 import unittest
 
-from harness import WINE_RUN, E2ETestCase
-
-DESKTOP_KEY = "HKCU\\Control Panel\\Desktop"
-
-
-def set_logical_dpi(dpi):
-    """Programs started afterwards see this DPI; None goes back to Wine's default of 96."""
-    command = (["reg", "add", DESKTOP_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"] if dpi
-               else ["reg", "delete", DESKTOP_KEY, "/v", "LogPixels", "/f"])
-    subprocess.run([str(WINE_RUN), *command], check=dpi is not None, capture_output=True)
+from harness import E2ETestCase, set_logical_dpi
 
 
 def width(rect):

@@ -89,6 +89,10 @@ class FakeWindowTest(E2ETestCase):
             (("wait_window", FAKE_CLASS, ""), "usage: wait_window CLASS TITLE TIMEOUT_MS"),
             (("select", self.fake.hwnd, 0), "neither a combo box nor a list box"),
             (("key", self.fake.hwnd, "NOSUCHKEY"), "unknown key"),
+            (("keys", self.fake.hwnd, "ctrl+"), "unknown key"),
+            (("keys", self.fake.hwnd, "meta+i"), "unknown modifier"),
+            (("keys", unknown, "i"), "no window"),
+            (("fake_keys", unknown), "no window"),
             (("fake_window", "", "x"), "needs a class name"),
             (("explode",), "unknown command"),
         ]
@@ -99,6 +103,23 @@ class FakeWindowTest(E2ETestCase):
         with self.assertRaisesRegex(AssertionError, "expected a combo box or list box"):
             self.fake.select("Windows 7")
         self.assertEqual(self.fake.text, FAKE_TITLE)
+
+    def test_chords_arrive_with_exactly_their_modifiers_held(self):
+        chords = [("ctrl+i", "ctrl+I"), ("CTRL+Shift+i", "ctrl+shift+I"), ("alt+b", "alt+B"), ("i", "I"),
+                  ("shift+f1", "shift+112"), ("ctrl+alt+shift+2", "ctrl+alt+shift+2"), ("RETURN", "13")]
+        for chord, _ in chords:
+            self.fake.keys(chord)
+        expected = [received for _, received in chords]
+        self.driver.wait_until(lambda: self.fake.received_keys() == expected, 5, f"the keys {expected}")
+
+    def test_chords_go_to_the_window_named_after_bringing_it_forward(self):
+        other = self.driver.fake_window(FAKE_CLASS, "druhé")
+        self.addCleanup(other.destroy)
+        self.driver.wait_until(lambda: self.driver.foreground() == other, 5, "the new window in the foreground")
+        self.fake.keys("ctrl+i")
+        self.assertEqual(self.driver.foreground(), self.fake)
+        self.driver.wait_until(lambda: self.fake.received_keys() == ["ctrl+I"], 5, "the key in the named window")
+        self.assertEqual(other.received_keys(), [])
 
     def test_a_window_that_is_gone_counts_as_gone(self):
         self.fake.destroy()
@@ -127,6 +148,15 @@ class NotepadTest(E2ETestCase):
         self.driver.wait_until(lambda: self.main.focused() == self.edit, 5, "the edit to have the focus")
         self.assertIsNone(self.main.focused_name())
         self.driver.wait_until(lambda: self.driver.foreground() == self.main, 5, "Notepad in the foreground")
+
+    def test_chords_type_into_the_focused_edit_with_shift_and_ctrl_held(self):
+        self.driver.wait_until(lambda: self.main.focused() == self.edit, 5, "the edit to have the focus")
+        for chord in ("shift+n", "o", "ctrl+a"):
+            self.main.keys(chord)
+        self.driver.wait_until(lambda: self.edit.text == "No", 5, "Shift to give a capital letter")
+        # Ctrl+A selected the text, so the next key replaces it.
+        self.main.keys("x")
+        self.driver.wait_until(lambda: self.edit.text == "x", 5, "Ctrl+A to select everything")
 
     def test_a_typed_key_opens_the_save_question_which_a_click_answers(self):
         self.edit.key("A")

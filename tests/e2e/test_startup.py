@@ -7,6 +7,7 @@ import time
 import unittest
 
 from harness import E2ETestCase, description_xml, installer_beside_description, newest_log_text
+from wizard import close_wizard
 
 ALREADY_RUNNING = "Instalace je již spuštěna"
 FOLDER_INVALID = "Instalační adresář není vyplněn správně"
@@ -65,7 +66,7 @@ class StartupTest(E2ETestCase):
         installer = self.start_installer(exe=exe)
         wizard = self.driver.wait_window(cls="TFInstall", timeout=30)
         self.assertEqual(wizard.text, "Instalace software NORVIK")
-        wizard.close()
+        close_wizard(wizard)
         self.assertEqual(installer.wait(), 0)
         log = entries(newest_log_text())
         self.assert_ends_ok(log)
@@ -103,7 +104,7 @@ class StartupTest(E2ETestCase):
                 if warned:
                     self.answer_error(NEEDS_NEWER_WINDOWS)
                 wizard = self.driver.wait_window(cls="TFInstall", timeout=30)
-                wizard.close()
+                close_wizard(wizard)
                 self.assertEqual(installer.wait(), 0)
                 log = entries(newest_log_text())
                 self.assertEqual(any(NEEDS_NEWER_WINDOWS in line for line in log), warned, log)
@@ -133,7 +134,7 @@ class StartupTest(E2ETestCase):
         self.assertEqual(len(log), 1, log)
         self.assertTrue(log[0].endswith(f" !!! {ALREADY_RUNNING} !!!"), log)
 
-        wizard.close()
+        close_wizard(wizard)
         self.assertEqual(first.wait(), 0)
 
     def test_argument_that_is_not_a_folder_path_is_refused_and_the_run_ends_ok(self):

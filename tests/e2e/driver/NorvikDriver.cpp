@@ -28,6 +28,13 @@ std::string OkWindows(const std::vector<HWND>& windows)
     return "{\"ok\":true,\"windows\":" + JsonArray(described) + "}";
 }
 
+std::string OkKeys(const std::vector<std::wstring>& keys)
+{
+    std::vector<std::string> encoded;
+    for (const std::wstring& key : keys) encoded.push_back(JsonString(key));
+    return "{\"ok\":true,\"keys\":" + JsonArray(encoded) + "}";
+}
+
 std::string Error(const std::string& message)
 {
     return "{\"ok\":false,\"error\":" + JsonString(WideFromUtf8(message)) + "}";
@@ -78,11 +85,13 @@ const Command kCommands[] = {
     {"click", "HWND", [](const CommandLine& line) { Click(line.Window(0)); return Ok(); }},
     {"type", "HWND TEXT", [](const CommandLine& line) { Type(line.Window(0), line.Text(1)); return Ok(); }},
     {"key", "HWND KEY", [](const CommandLine& line) { PressKey(line.Window(0), line.Text(1)); return Ok(); }},
+    {"keys", "HWND CHORD", [](const CommandLine& line) { PressChord(line.Window(0), line.Text(1)); return Ok(); }},
     {"select", "HWND INDEX", [](const CommandLine& line) { Select(line.Window(0), line.Number(1)); return Ok(); }},
     {"close", "HWND", [](const CommandLine& line) { Close(line.Window(0)); return Ok(); }},
     {"fake_window", "CLASS TITLE",
      [](const CommandLine& line) { return OkWindow(CreateFakeWindow(line.Text(0), line.Text(1))); }},
     {"destroy", "HWND", [](const CommandLine& line) { DestroyFakeWindow(line.Window(0)); return Ok(); }},
+    {"fake_keys", "HWND", [](const CommandLine& line) { return OkKeys(FakeWindowKeys(line.Window(0))); }},
     {"quit", "", [](const CommandLine&) { return Ok(); }},
 };
 

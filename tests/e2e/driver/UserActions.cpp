@@ -2,13 +2,17 @@
 
 #include "CommandLine.h"
 #include "Json.h"
+#include "MessagePump.h"
 #include "WindowInfo.h"
 #include "base/UnicodeConvert.h"
 
 #include <commctrl.h>
 
+#include <vector>
+
 namespace {
 constexpr UINT kAnswerTimeoutMs = 3000;
+constexpr DWORD kForegroundTimeoutMs = 3000;
 
 bool IsClass(HWND window, const wchar_t* className)
 {
@@ -44,6 +48,7 @@ UINT VirtualKey(const std::wstring& key)
         if (CompareStringOrdinal(key.c_str(), -1, entry.name, -1, TRUE) == CSTR_EQUAL) return entry.code;
     if (key.size() == 1 && ((key[0] >= L'A' && key[0] <= L'Z') || (key[0] >= L'0' && key[0] <= L'9')))
         return key[0];
+    if (key.size() == 1 && key[0] >= L'a' && key[0] <= L'z') return key[0] - L'a' + L'A';
     if (key.size() >= 2 && key.size() <= 3 && (key[0] == L'F' || key[0] == L'f') &&
         key.find_first_not_of(L"0123456789", 1) == std::wstring::npos) {
         int n = std::stoi(key.substr(1));
@@ -54,6 +59,52 @@ UINT VirtualKey(const std::wstring& key)
         if (code > 0 && code < 256) return UINT(code);
     }
     throw CommandError("unknown key \"" + Utf8FromWide(key) + "\"");
+}
+
+UINT ModifierKey(const std::wstring& name)
+{
+    static const struct {
+        const wchar_t* name;
+        UINT code;
+    } kModifiers[] = {{L"ctrl", VK_CONTROL}, {L"shift", VK_SHIFT}, {L"alt", VK_MENU}};
+    for (const auto& entry : kModifiers)
+        if (CompareStringOrdinal(name.c_str(), -1, entry.name, -1, TRUE) == CSTR_EQUAL) return entry.code;
+    throw CommandError("unknown modifier \"" + Utf8FromWide(name) + "\" (ctrl, shift or alt)");
+}
+
+// "ctrl+shift+i" as the held modifiers and the key, in the order they are pressed.
+std::vector<UINT> ChordKeys(const std::wstring& chord)
+{
+    std::vector<std::wstring> parts;
+    for (size_t start = 0;;) {
+        size_t plus = chord.find(L'+', start);
+        parts.push_back(chord.substr(start, plus - start));
+        if (plus == std::wstring::npos) break;
+        start = plus + 1;
+    }
+    std::vector<UINT> keys;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) keys.push_back(ModifierKey(parts[i]));
+    keys.push_back(VirtualKey(parts.back()));
+    return keys;
+}
+
+INPUT KeyInput(UINT code, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = WORD(code);
+    input.ki.wScan = WORD(MapVirtualKeyW(code, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+void BringToForeground(HWND window)
+{
+    HWND root = GetAncestor(window, GA_ROOT);
+    if (GetForegroundWindow() == root) return;
+    SetForegroundWindow(root);
+    if (!WaitUntil([&] { return GetForegroundWindow() == root; }, kForegroundTimeoutMs))
+        throw CommandError("window " + JsonHandle(root) + " did not come to the foreground");
 }
 }
 
@@ -79,6 +130,19 @@ void PressKey(HWND window, const std::wstring& key)
     LPARAM scan = LPARAM(MapVirtualKeyW(code, MAPVK_VK_TO_VSC)) << 16;
     Post(window, WM_KEYDOWN, code, scan | 1);
     Post(window, WM_KEYUP, code, scan | 1 | (1 << 30) | LPARAM(1u << 31));
+}
+
+void PressChord(HWND window, const std::wstring& chord)
+{
+    const std::vector<UINT> keys = ChordKeys(chord);
+    RequireUsable(window);
+    BringToForeground(window);
+    // Pressed in order and released in reverse, so no modifier stays held.
+    std::vector<INPUT> inputs;
+    for (UINT code : keys) inputs.push_back(KeyInput(code, false));
+    for (auto code = keys.rbegin(); code != keys.rend(); ++code) inputs.push_back(KeyInput(*code, true));
+    if (SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size())
+        throw CommandError("the system refused the key presses");
 }
 
 void Select(HWND list, unsigned long long index)
