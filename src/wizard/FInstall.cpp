@@ -128,6 +128,7 @@ void TFInstall::StyleControls()
                                    L"Label1"})
         Control<TLabel>(wrapped).SetWordWrap(true);
     Control<TMemo>(L"Memo1").SetReadOnly(true);
+    Control<TCheckBox>(L"chkRunNorvik").SetChecked(true);
     Control<TRadioGroup>(L"rgbJazyk").SetItems(
         {LanguageRadioItems()[0], LanguageRadioItems()[1], LanguageRadioItems()[2], LanguageRadioItems()[3]});
     Control<TRadioGroup>(L"rgbJazyk").SetItemIndex(0);

@@ -320,3 +320,10 @@ TEST_F(WizardFormTest, StopDownloadAsksAndGivesBackTheBar)
     EXPECT_TRUE(StopRequested);
     EXPECT_EQ(VisibleBarButtons(form), (std::set<std::wstring>{L"btnPrevious", L"btnNext"}));
 }
+
+TEST_F(WizardFormTest, TheFinishPageStartsWithShortcutsAndTheStartOfTheProgramChosen)
+{
+    TFInstall form({}, {});
+    for (const wchar_t* box : {L"chkPlocha", L"chkStartMenu", L"chkRunNorvik"})
+        EXPECT_TRUE(Get<TCheckBox>(form, box).Checked()) << box;
+}
