@@ -9,10 +9,14 @@
 #include "wizard/FInstall.h"
 #include "wizard/WizardRows.h"
 
+#include <algorithm>
+
 namespace {
 const TControlRow rows[] = {
-    {L"rgVerzeSW", TControlKind::RadioGroup, L"tsVolbaSW", {64, 32, 720, 520}, TAlign::None, noCaptionKey},
+    {L"rgVerzeSW", TControlKind::RadioGroup, L"tsVolbaSW", {64, 32, 720, 76}, TAlign::None, noCaptionKey},
 };
+
+constexpr int kItemHeight = 44;
 
 // The please-wait window closes whichever way the load ends.
 struct TWaitWindow {
@@ -39,6 +43,9 @@ void TFInstall::tsVolbaSWShow()
     for (const TVariantItem& item : variants_) captions.push_back(item.Caption);
     auto& list = Control<TRadioGroup>(L"rgVerzeSW");
     list.SetItems(captions);
+    // The group spreads its items over its height: a short catalogue keeps them together.
+    const int itemCount = std::max<int>(1, int(captions.size()));
+    list.SetBounds(list.Bounds().left, list.Bounds().top, list.Width(), kItemHeight * itemCount);
     if (auto selected = VariantSelection(idxVerzeSW, int(variants_.size()))) list.SetItemIndex(*selected);
 }
 

@@ -5,9 +5,11 @@ window closes, and the change of language."""
 import time
 import unittest
 
-from fixtures import (CATALOGUE_PATH, SmallDrive, demo_catalogue_server, demo_installer, demo_version,
-                      installed_folder, local_sql_server, uncreatable_folder, windows_path, work_folder)
-from harness import NO_NETWORK_PROXY, E2ETestCase, installer_beside_description, newest_log_text
+from fixtures import (CATALOGUE_PATH, CatalogueServer, SmallDrive, demo_catalogue_server, demo_description,
+                      demo_installer, demo_version, installed_folder, local_sql_server, uncreatable_folder,
+                      windows_path, work_folder)
+from harness import (NO_NETWORK_PROXY, E2ETestCase, installer_beside_description, newest_log_text,
+                     pack_description)
 from wizard import Wizard, close_wizard
 
 FOLDER_INVALID = "Instalační adresář není vyplněn správně"
@@ -89,6 +91,25 @@ class PageFlowTest(WizardTestCase):
         self.assertEqual((quillo.checked, fenna.checked), (False, True))
         wizard.previous(then="tsJazyk")
 
+
+    def test_a_variant_whose_description_is_damaged_keeps_the_wizard_on_the_variant_page(self):
+        folder = work_folder(self)
+        pack_description(demo_description(InstallDir="C:\\Quillo"), folder / "setup.dat")
+        catalogue = ("[Norvik1]\nName=Quillo\nURL=http://dl.norvik.lan:8080/demo/setup.dat\n"
+                     "[Norvik2]\nName=Damaged\nURL=http://dl.norvik.lan:8080/damaged/setup.dat\n")
+        server = CatalogueServer(self, catalogue, {"/demo/setup.dat": (folder / "setup.dat").read_bytes(),
+                                                   "/damaged/setup.dat": b"PK\x03\x04 not an archive"})
+        wizard = self.open_wizard(installer_beside_description(self), proxy=server.proxy)
+        wizard.next(then="tsVolbaSW")
+        wizard.control("rgVerzeSW_1").click()
+        wizard.next()
+        self.answer_error('Při načítání souboru "setup.dat" nastala chyba.')
+        self.answer_error("Nelze načíst konfiguraci instalace")
+        self.assertEqual(wizard.active_page(), "tsVolbaSW")
+
+        wizard.control("rgVerzeSW_0").click()
+        wizard.next(then="tsLicence")
+        self.assertEqual(wizard.control("edDir").text, "C:\\Quillo")
 
 class FolderCheckTest(WizardTestCase):
     """What the folder page says about the folder typed, keystroke by keystroke."""
