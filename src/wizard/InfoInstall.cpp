@@ -1,10 +1,9 @@
 #include "wizard/InfoInstall.h"
 
+#include "wizard/FileVersion.h"
 #include "wizard/QuietDriveErrors.h"
 
 #include <windows.h>
-
-#include <vector>
 
 namespace {
 std::wstring WithBackslash(const std::wstring& folder)
@@ -39,23 +38,6 @@ bool IsFile(const std::wstring& path)
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
-
-// The fixed file version; empty when the file has none. Only the file itself
-// is read: the fixed version never lives in a language resource file beside it.
-std::wstring FileVersion(const std::wstring& file)
-{
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeExW(FILE_VER_GET_NEUTRAL, file.c_str(), &ignored);
-    if (size == 0) return {};
-    std::vector<BYTE> block(size);
-    if (!GetFileVersionInfoExW(FILE_VER_GET_NEUTRAL, file.c_str(), 0, size, block.data())) return {};
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT length = 0;
-    if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || length < sizeof(*fixed))
-        return {};
-    return VersionText(HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS),
-                       LOWORD(fixed->dwFileVersionLS));
-}
 }
 
 TInfoInstall::TInfoInstall(std::wstring folder) : adresar_(std::move(folder))
@@ -66,5 +48,5 @@ TInfoInstall::TInfoInstall(std::wstring folder) : adresar_(std::move(folder))
     if (!IsFile(program)) return;
     exists_ = true;
     version_ = L"Norvik";
-    versionExe_ = FileVersion(program);
+    versionExe_ = FileVersionText(program);
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 // What is installed in one folder. Made on every keystroke in the folder
-// field, so it reads no more than one directory entry and one file's version.
+// field, so it reads no more than the folder's first entries and one file's version.
 class TInfoInstall {
 public:
     explicit TInfoInstall(std::wstring folder);

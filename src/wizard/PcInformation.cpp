@@ -2,6 +2,8 @@
 
 #include "wizard/PcInformationText.h"
 
+#include <windows.h>
+
 #include <vector>
 
 namespace {

@@ -55,6 +55,8 @@ TEST_F(TargetFolderTest, RefusesAFolderThatCannotBeCreated)
         scratch_.Folder() + L"soubor.txt\\Norvik",  // under a file
         scratch_.Folder() + L"Norvik<1>",           // a name Windows does not allow
         scratch_.Folder() + L"Norvik\\a|b\\c",
+        // Measured on drive C, but relative to whatever folder is current there.
+        L"C:Norvik\\c:\\Norvik",
     };
     for (const std::wstring& folder : folders) {
         SCOPED_TRACE(testing::PrintToString(folder));
@@ -66,6 +68,7 @@ TEST_F(TargetFolderTest, RefusesAFolderThatCannotBeCreated)
         EXPECT_EQ(check.workingTempFolder, std::nullopt);
         EXPECT_FALSE(IsFolder(folder));
     }
+    EXPECT_FALSE(IsFolder(L"C:Norvik"));
     EXPECT_EQ(CheckTargetFolder(folders[0], 1, systemTemp_).errorMessage,
               L"Nelze vytvořit cílovou složku \"" + folders[0] +
                   L"\".\n\rSpusťte instalaci pravou myší, volbou Spustit jako správce.");

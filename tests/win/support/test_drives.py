@@ -53,7 +53,7 @@ def mount_small_drive(folder, devices):
             reason = (result.stderr or result.stdout).strip() or f"mount exited with {result.returncode}"
             (folder / "small-drive-skipped").write_text(f"no small drive: cannot mount a tmpfs ({reason})")
             return
-    letter = next((c for c in FREE_LETTERS if not (devices / f"{c}:").exists()), None)
+    letter = next((c for c in FREE_LETTERS if not os.path.lexists(devices / f"{c}:")), None)
     if letter is None:
         (folder / "small-drive-skipped").write_text(f"no small drive: the letters {FREE_LETTERS} are all taken")
         return
