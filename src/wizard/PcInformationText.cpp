@@ -1,6 +1,6 @@
 #include "wizard/PcInformationText.h"
 
-#include <charconv>
+#include <cmath>
 
 namespace {
 // The numbers of PROCESSOR_ARCHITECTURE_INTEL, _ARM and _AMD64.
@@ -29,11 +29,13 @@ double Gigabytes(std::uint64_t bytes)
     return double(bytes) / 1073741824.0;
 }
 
+// Whole hundredths rather than the floating-point std::to_chars, whose tables
+// would add a quarter of a megabyte to the program for one number.
 std::wstring TwoDecimals(double value)
 {
-    char digits[64];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
-    return std::wstring(digits, written.ptr);
+    const auto hundredths = std::uint64_t(std::llround(value * 100.0));
+    const unsigned fraction = unsigned(hundredths % 100);
+    return std::to_wstring(hundredths / 100) + (fraction < 10 ? L".0" : L".") + std::to_wstring(fraction);
 }
 
 unsigned NumberGrouping(const std::wstring& localeGrouping)
