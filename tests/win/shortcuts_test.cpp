@@ -62,8 +62,9 @@ protected:
 
         const std::optional<std::string> report = LnkInfoReport(file);
         if (!report) return;
-        for (const std::string& line : {"Local path\t\t\t: " + Narrow(target), "Description\t\t\t: " + Narrow(description),
-                                        "Working directory\t\t: " + Narrow(installed)})
+        const std::string lines[] = {"Local path\t\t\t: " + Narrow(target), "Description\t\t\t: " + Narrow(description),
+                                     "Working directory\t\t: " + Narrow(installed)};
+        for (const std::string& line : lines)
             EXPECT_NE(report->find("\t" + line + "\n"), std::string::npos) << line << "\n" << *report;
     }
 
