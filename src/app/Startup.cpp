@@ -70,6 +70,7 @@ void WarnAboutOlderWindows()
         ShowError(Text(msgNeedsNewerWindows));
 }
 
+// The steps of the wizard that the engine performs.
 TWizardHooks WizardHooks()
 {
     TWizardHooks hooks;
