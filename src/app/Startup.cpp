@@ -9,6 +9,7 @@
 #include "base/ProcessState.h"
 #include "base/TextConvert.h"
 #include "base/text/Messages.h"
+#include "engine/FinishInstall.h"
 #include "log/InstallLog.h"
 #include "setupdat/SetupDat.h"
 #include "ui/Application.h"
@@ -69,6 +70,14 @@ void WarnAboutOlderWindows()
         ShowError(Text(msgNeedsNewerWindows));
 }
 
+// The steps of the wizard that the engine performs.
+TWizardHooks WizardHooks()
+{
+    TWizardHooks hooks;
+    hooks.Finish = FinishInstall;
+    return hooks;
+}
+
 // From the catalogue to the end of the wizard; an early return goes straight to the end of the run.
 void InitialiseAndRun(std::unique_ptr<TFInstall>& wizard)
 {
@@ -85,7 +94,7 @@ void InitialiseAndRun(std::unique_ptr<TFInstall>& wizard)
         return;
     }
 
-    wizard = std::make_unique<TFInstall>();
+    wizard = std::make_unique<TFInstall>(WizardHooks());
     Application().SetMainForm(wizard.get());
     if (!wizard->UpdateNVPR) Application().Run();
 }

@@ -1,0 +1,14 @@
+#include "engine/InstalledProgram.h"
+
+#include "engine/InstallPaths.h"
+#include "engine/ProgramStart.h"
+
+std::wstring ShortcutTarget(const std::wstring& adrInstall)
+{
+    return FileInFolder(adrInstall, L"Norvik.EXE");
+}
+
+std::wstring InstalledProgram(const std::wstring& adrInstall)
+{
+    return FindExecutableFor(FileInFolder(adrInstall, L"norvik.exe"));
+}
