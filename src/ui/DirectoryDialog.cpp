@@ -1,44 +1,11 @@
 #include "ui/DirectoryDialog.h"
 
 #include "base/Win32Error.h"
+#include "ui/ComObject.h"
 
 #include <shobjidl.h>
 
 namespace {
-// Releases a COM interface on every way out.
-template <typename Interface>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ~ComPtr()
-    {
-        if (pointer_) pointer_->Release();
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    Interface* operator->() const { return pointer_; }
-    Interface** Out() { return &pointer_; }
-    Interface* Get() const { return pointer_; }
-
-private:
-    Interface* pointer_ = nullptr;
-};
-
-// COM for the picker, on this thread for as long as the picker lives.
-class ComScope {
-public:
-    ComScope() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-    ~ComScope()
-    {
-        if (SUCCEEDED(result_)) CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-
-private:
-    HRESULT result_;
-};
-
 void Check(HRESULT result, const wchar_t* what)
 {
     if (FAILED(result)) throw Win32Error(what, static_cast<unsigned long>(result));

@@ -17,7 +17,7 @@ private:
     HRESULT result_;
 };
 
-// Owns one reference to a COM interface.
+// Owns one reference to a COM interface and releases it on every way out.
 template <typename Interface>
 class ComPtr {
 public:
@@ -30,7 +30,8 @@ public:
     ComPtr& operator=(const ComPtr&) = delete;
 
     Interface* operator->() const { return pointer_; }
-    void** Out() { return reinterpret_cast<void**>(&pointer_); }
+    Interface** Out() { return &pointer_; }
+    Interface* Get() const { return pointer_; }
 
 private:
     Interface* pointer_ = nullptr;
