@@ -20,12 +20,17 @@ namespace {
 // a full disk comes as ERROR_DISK_FULL (ENOSPC) or as ERROR_HANDLE_DISK_FULL.
 constexpr int kWin32HandleDiskFull = 10000 + 39;
 
-bool IsDiskFull(zip_error_t* error)
+bool IsDiskFullCode(zip_error_t* error)
 {
     if (zip_error_system_type(error) != ZIP_ET_SYS) return false;
     const int code = zip_error_code_system(error);
     return code == ENOSPC || code == kWin32HandleDiskFull;
 }
+
+// How much is read between two looks at the free space of the archive's drive,
+// and what libzip and zlib may hold back beyond that before it reaches the disk.
+constexpr std::uint64_t kSpaceSampleBytes = 256 * 1024;
+constexpr std::uint64_t kUnwrittenMargin = 1024 * 1024;
 
 std::string PathText(const std::filesystem::path& path)
 {
@@ -60,6 +65,7 @@ public:
 
     TArchiveResult Write(const std::filesystem::path& archivePath)
     {
+        FOutputFolder = archivePath.parent_path();
         int code = 0;
         TZipHandle archive(zip_open(PathText(archivePath).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
         if (!archive) return Failed("cannot create " + PathText(archivePath) + ": " + CodeText(code));
@@ -78,6 +84,25 @@ public:
     }
 
 private:
+    // A short write on Windows (Wine's, when the drive fills mid-write) comes
+    // with whatever error code was left before, so the code alone does not
+    // tell. A write that failed while the drive had no more room than the data
+    // read since it was last measured did so for lack of space.
+    bool IsDiskFull(zip_error_t* error) const
+    {
+        if (IsDiskFullCode(error)) return true;
+        return zip_error_code_zip(error) == ZIP_ER_WRITE && FAvailable &&
+               *FAvailable <= FReadSinceMeasured + kUnwrittenMargin;
+    }
+
+    void MeasureSpace()
+    {
+        std::error_code failure;
+        const std::filesystem::space_info space = std::filesystem::space(FOutputFolder, failure);
+        if (!failure) FAvailable = space.available;
+        FReadSinceMeasured = 0;
+    }
+
     struct TSourceFailure {
         std::string message;
     };
@@ -163,6 +188,7 @@ private:
     {
         FCurrent = entry.index;
         FDone = 0;
+        MeasureSpace();
         FProgress.FileStarted(FCurrent, Current());
         if (FProgress.StopRequested()) return Stop();
         FFile.open(Current().source, std::ios::binary);
@@ -176,6 +202,8 @@ private:
         if (FFile.bad()) return SourceFailed(errno);
         const std::streamsize read = FFile.gcount();
         FDone += std::uint64_t(read);
+        FReadSinceMeasured += std::uint64_t(read);
+        if (FReadSinceMeasured >= kSpaceSampleBytes) MeasureSpace();
         FProgress.FileBytes(FDone, FEntries[FCurrent].size);
         if (FProgress.StopRequested()) return Stop();
         return read;
@@ -210,6 +238,9 @@ private:
     const std::vector<TArchiveItem>& FItems;
     TArchiveProgress& FProgress;
     std::vector<TEntry> FEntries;
+    std::filesystem::path FOutputFolder;
+    std::optional<std::uint64_t> FAvailable;
+    std::uint64_t FReadSinceMeasured = 0;
     std::ifstream FFile;
     std::size_t FCurrent = 0;
     std::uint64_t FDone = 0;
