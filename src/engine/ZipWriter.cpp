@@ -5,7 +5,6 @@
 #include "setupdat/ZipHandles.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
