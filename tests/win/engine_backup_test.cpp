@@ -6,6 +6,7 @@
 #include "base/text/Messages.h"
 #include "engine/BackupPreviousNorvik.h"
 #include "engine/BackupView.h"
+#include "log/InstallLog.h"
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/SetupDat.h"
 #include "setupdat/ZipHandles.h"
@@ -100,12 +101,21 @@ protected:
     {
         SetLanguageIndex(langCzech);
         SetupDat = &setupDat;
+        InstallLog = &log;
         StopRequested = false;
     }
     void TearDown() override
     {
         SetupDat = nullptr;
+        InstallLog = nullptr;
         StopRequested = false;
+    }
+
+    bool Logged(const std::wstring& text) const
+    {
+        for (const std::wstring& line : log.Log())
+            if (line.find(text) != std::wstring::npos) return true;
+        return false;
     }
 
     // Each file of the installation by its path relative to the folder.
@@ -115,6 +125,7 @@ protected:
     }
 
     TSetupDat setupDat;
+    TInstallLog log;
     TFInstall form{{}, {}};
     TRecordingView view{form};
 };
@@ -167,6 +178,12 @@ TEST_F(BackupTest, PacksTheFourPlacesIntoANewArchiveAndKeepsTwoEarlierOnes)
               (std::set<std::string>{"Norvik.exe", "Norvik.INI", "System/Tisk.dll", "Help/cs/Příručka/Úvod.htm",
                                      "Zemmet/www/app.js"}));
 
+    EXPECT_TRUE(Logged(L"parametr Adresar = " + backupFolder));
+    EXPECT_TRUE(Logged(Text(msgBackupScan)));
+    EXPECT_TRUE(Logged(Text(msgCreateArchive) + form.BackupNorvik));
+    EXPECT_TRUE(Logged(Text(msgAddFileToArchive) + installFolder + L"Zemmet\\www\\app.js"));
+    EXPECT_EQ(log.Uroven(), 0) << "every step closes its log procedure";
+
     EXPECT_EQ(view.fileCount, 5);
     ASSERT_EQ(view.shown.size(), 5u);
     EXPECT_EQ(view.shown[0].substr(0, installFolder.size()), installFolder);
@@ -179,8 +196,10 @@ TEST_F(BackupTest, SwitchedOffMakesNoArchiveAndLeavesNothingToRestore)
 {
     Install(installFolder, {{L"Norvik.exe", "program"}});
     form.VypnoutBackup = true;
+    const std::size_t logLines = log.Log().size();
 
     EXPECT_TRUE(BackUpPreviousNorvik(form, view));
+    EXPECT_EQ(log.Log().size(), logLines);
     EXPECT_TRUE(form.BackupNorvik.empty());
     EXPECT_EQ(FilesIn(installFolder), (std::set<std::wstring>{L"Norvik.exe"}));
     EXPECT_TRUE(view.shown.empty());
@@ -211,6 +230,8 @@ TEST_F(BackupTest, StopWhilePackingFailsAndLeavesNoArchive)
     EXPECT_TRUE(form.BackupNorvik.empty());
     EXPECT_TRUE(FilesIn(installFolder + L"Backup").empty());
     EXPECT_EQ(view.shown.size(), 2u) << "no file is begun after the stop";
+    EXPECT_TRUE(Logged(Text(msgInstallCancelledMark)));
+    EXPECT_EQ(log.Uroven(), 0);
     EXPECT_TRUE(view.firstPageShown);
 }
 
