@@ -1,0 +1,272 @@
+#include "engine/ZipWriter.h"
+
+#include "base/UnicodeConvert.h"
+#include "setupdat/NativePath.h"
+#include "setupdat/ZipHandles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+namespace {
+// libzip on Windows reports Win32 codes it has no errno for as 10000 + code;
+// a full disk comes as ERROR_DISK_FULL (ENOSPC) or as ERROR_HANDLE_DISK_FULL.
+constexpr int kWin32HandleDiskFull = 10000 + 39;
+
+bool IsDiskFullCode(zip_error_t* error)
+{
+    if (zip_error_system_type(error) != ZIP_ET_SYS) return false;
+    const int code = zip_error_code_system(error);
+    return code == ENOSPC || code == kWin32HandleDiskFull;
+}
+
+// How much is read between two looks at the free space of the archive's drive,
+// and what libzip and zlib may hold back beyond that before it reaches the disk.
+constexpr std::uint64_t kSpaceSampleBytes = 256 * 1024;
+constexpr std::uint64_t kUnwrittenMargin = 1024 * 1024;
+
+std::string PathText(const std::filesystem::path& path)
+{
+    return Utf8FromWide(WidePath(path));
+}
+
+std::string EntryNameUtf8(std::wstring name)
+{
+    std::replace(name.begin(), name.end(), L'\\', L'/');
+    return Utf8FromWide(name);
+}
+
+std::time_t ModificationTime(const std::filesystem::path& file)
+{
+    const auto written = std::filesystem::last_write_time(file);
+    return std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+}
+
+// The archive being written and the state its sources share. libzip reads the
+// sources only in zip_close, one after the other in entry order, so that is
+// where the files are opened, read and reported.
+class TWriter {
+public:
+    TWriter(const std::vector<TArchiveItem>& items, TArchiveProgress& progress) : FItems(items), FProgress(progress)
+    {
+        zip_error_init(&FError);
+        FEntries.reserve(items.size());
+    }
+    ~TWriter() { zip_error_fini(&FError); }
+    TWriter(const TWriter&) = delete;
+    TWriter& operator=(const TWriter&) = delete;
+
+    TArchiveResult Write(const std::filesystem::path& archivePath)
+    {
+        FOutputFolder = archivePath.parent_path();
+        int code = 0;
+        TZipHandle archive(zip_open(PathText(archivePath).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+        if (!archive) return Failed("cannot create " + PathText(archivePath) + ": " + CodeText(code));
+        for (std::size_t i = 0; i < FItems.size(); ++i)
+            if (auto failure = Add(archive.get(), i)) return *failure;
+        if (zip_close(archive.get()) == 0) {
+            archive.release();
+            return {};
+        }
+        if (FEscaped) std::rethrow_exception(FEscaped);
+        if (FStopped) return {TArchiveStatus::Stopped, "stopped while packing " + PathText(Current().source)};
+        zip_error_t* error = zip_get_error(archive.get());
+        if (FSourceError) return Failed("cannot read " + PathText(Current().source) + ": " + FSourceError->message);
+        const std::string reason = "cannot write " + PathText(archivePath) + ": " + zip_error_strerror(error);
+        return {IsDiskFull(error) ? TArchiveStatus::DiskFull : TArchiveStatus::Failed, reason};
+    }
+
+private:
+    // A short write on Windows (Wine's, when the drive fills mid-write) comes
+    // with whatever error code was left before, so the code alone does not
+    // tell. A write that failed while the drive had no more room than the data
+    // read since it was last measured did so for lack of space.
+    bool IsDiskFull(zip_error_t* error) const
+    {
+        if (IsDiskFullCode(error)) return true;
+        return zip_error_code_zip(error) == ZIP_ER_WRITE && FAvailable &&
+               *FAvailable <= FReadSinceMeasured + kUnwrittenMargin;
+    }
+
+    void MeasureSpace()
+    {
+        std::error_code failure;
+        const std::filesystem::space_info space = std::filesystem::space(FOutputFolder, failure);
+        if (!failure) FAvailable = space.available;
+        FReadSinceMeasured = 0;
+    }
+
+    struct TSourceFailure {
+        std::string message;
+    };
+
+    // What one entry's source knows of its file; the callback's state.
+    struct TEntry {
+        TWriter* writer;
+        std::size_t index;
+        std::uint64_t size;
+    };
+
+    static TArchiveResult Failed(std::string reason) { return {TArchiveStatus::Failed, std::move(reason)}; }
+
+    static std::string CodeText(int code)
+    {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        std::string text = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        return text;
+    }
+
+    const TArchiveItem& Current() const { return FItems[FCurrent]; }
+
+    // The size and time are taken now, so that a file that is missing fails
+    // before anything is written.
+    std::optional<TArchiveResult> Add(zip_t* archive, std::size_t index)
+    {
+        const TArchiveItem& item = FItems[index];
+        std::error_code failure;
+        const std::uint64_t size = std::filesystem::file_size(item.source, failure);
+        if (failure) return Failed("cannot read " + PathText(item.source) + ": " + failure.message());
+        std::time_t modified;
+        try {
+            modified = ModificationTime(item.source);
+        } catch (const std::filesystem::filesystem_error& error) {
+            return Failed("cannot read " + PathText(item.source) + ": " + error.code().message());
+        }
+        FEntries.push_back({this, index, size});
+
+        TZipSource source(zip_source_function(archive, &TWriter::SourceCallback, &FEntries.back()));
+        if (!source) return Failed(std::string("cannot add a file: ") + zip_error_strerror(zip_get_error(archive)));
+        const std::string name = EntryNameUtf8(item.entryName);
+        const zip_int64_t entry = zip_file_add(archive, name.c_str(), source.get(), ZIP_FL_ENC_UTF_8);
+        if (entry < 0) return Failed("cannot add " + name + ": " + zip_error_strerror(zip_get_error(archive)));
+        source.release();
+        if (zip_set_file_compression(archive, zip_uint64_t(entry), ZIP_CM_DEFLATE, 9) < 0 ||
+            zip_file_set_mtime(archive, zip_uint64_t(entry), modified, 0) < 0)
+            return Failed("cannot add " + name + ": " + zip_error_strerror(zip_get_error(archive)));
+        return std::nullopt;
+    }
+
+    static zip_int64_t SourceCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        const TEntry& entry = *static_cast<TEntry*>(state);
+        return entry.writer->OnSource(entry, data, length, command);
+    }
+
+    // No exception may go back into libzip: one is kept and thrown again
+    // once zip_close has given up.
+    zip_int64_t OnSource(const TEntry& entry, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        try {
+            switch (command) {
+            case ZIP_SOURCE_OPEN: return Open(entry);
+            case ZIP_SOURCE_READ: return Read(static_cast<char*>(data), length);
+            case ZIP_SOURCE_CLOSE: FFile.close(); return 0;
+            case ZIP_SOURCE_STAT: return Stat(entry, static_cast<zip_stat_t*>(data));
+            case ZIP_SOURCE_ERROR: return zip_error_to_data(&FError, data, length);
+            case ZIP_SOURCE_FREE: return 0;
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                      ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            default: return Fail(ZIP_ER_OPNOTSUPP, 0);
+            }
+        } catch (...) {
+            FEscaped = std::current_exception();
+            return Fail(ZIP_ER_CANCELLED, 0);
+        }
+    }
+
+    zip_int64_t Open(const TEntry& entry)
+    {
+        FCurrent = entry.index;
+        FDone = 0;
+        MeasureSpace();
+        FProgress.FileStarted(FCurrent, Current());
+        if (FProgress.StopRequested()) return Stop();
+        FFile.open(Current().source, std::ios::binary);
+        if (!FFile) return SourceFailed(errno);
+        return 0;
+    }
+
+    zip_int64_t Read(char* data, zip_uint64_t length)
+    {
+        FFile.read(data, std::streamsize(std::min<zip_uint64_t>(length, 1 << 20)));
+        if (FFile.bad()) return SourceFailed(errno);
+        const std::streamsize read = FFile.gcount();
+        FDone += std::uint64_t(read);
+        FReadSinceMeasured += std::uint64_t(read);
+        if (FReadSinceMeasured >= kSpaceSampleBytes) MeasureSpace();
+        FProgress.FileBytes(FDone, FEntries[FCurrent].size);
+        if (FProgress.StopRequested()) return Stop();
+        return read;
+    }
+
+    static zip_int64_t Stat(const TEntry& entry, zip_stat_t* stat)
+    {
+        zip_stat_init(stat);
+        stat->size = entry.size;
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+
+    zip_int64_t Stop()
+    {
+        FStopped = true;
+        return Fail(ZIP_ER_CANCELLED, 0);
+    }
+
+    zip_int64_t SourceFailed(int systemCode)
+    {
+        FSourceError = TSourceFailure{systemCode ? std::strerror(systemCode) : "read error"};
+        return Fail(ZIP_ER_READ, systemCode);
+    }
+
+    zip_int64_t Fail(int zipCode, int systemCode)
+    {
+        zip_error_set(&FError, zipCode, systemCode);
+        return -1;
+    }
+
+    const std::vector<TArchiveItem>& FItems;
+    TArchiveProgress& FProgress;
+    std::vector<TEntry> FEntries;
+    std::filesystem::path FOutputFolder;
+    std::optional<std::uint64_t> FAvailable;
+    std::uint64_t FReadSinceMeasured = 0;
+    std::ifstream FFile;
+    std::size_t FCurrent = 0;
+    std::uint64_t FDone = 0;
+    zip_error_t FError;
+    bool FStopped = false;
+    std::optional<TSourceFailure> FSourceError;
+    std::exception_ptr FEscaped;
+};
+
+void RemoveArchive(const std::filesystem::path& archive)
+{
+    std::error_code ignored;
+    std::filesystem::remove(archive, ignored);
+}
+}
+
+TArchiveResult WriteZipArchive(const std::filesystem::path& archive, const std::vector<TArchiveItem>& items,
+                               TArchiveProgress& progress)
+{
+    TWriter writer(items, progress);
+    TArchiveResult result;
+    try {
+        result = writer.Write(archive);
+    } catch (...) {
+        RemoveArchive(archive);
+        throw;
+    }
+    if (result.status != TArchiveStatus::Written) RemoveArchive(archive);
+    return result;
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// One file to pack: where it lies and the name it gets in the archive, a path
+// relative to the archive's base folder with backslashes or slashes (stored
+// with slashes, in UTF-8).
+struct TArchiveItem {
+    std::filesystem::path source;
+    std::wstring entryName;
+};
+
+// What the writer tells while it packs, and how it is asked to stop. The
+// writer asks StopRequested when a file begins and after every piece read.
+// The calls come from inside libzip: an exception thrown here ends the writing
+// like any failure (the archive removed) and then passes on to the caller.
+class TArchiveProgress {
+public:
+    virtual ~TArchiveProgress() = default;
+    virtual void FileStarted(std::size_t index, const TArchiveItem& item) = 0;
+    virtual void FileBytes(std::uint64_t done, std::uint64_t size) = 0;
+    virtual bool StopRequested() = 0;
+};
+
+enum class TArchiveStatus { Written, Stopped, DiskFull, Failed };
+
+struct TArchiveResult {
+    TArchiveStatus status = TArchiveStatus::Written;
+    // Why it was not written, in English, naming the file; empty when written.
+    std::string reason;
+};
+
+// Writes a new archive (replacing a file of the same name) holding the items in
+// their order, deflated at the highest level, each with its file's time of
+// last change. Anything but Written leaves no file at the archive's path.
+TArchiveResult WriteZipArchive(const std::filesystem::path& archive, const std::vector<TArchiveItem>& items,
+                               TArchiveProgress& progress);
