@@ -1,6 +1,6 @@
 #include "support/ShellLinkReader.h"
 
-#include "engine/ComObject.h"
+#include "ui/ComObject.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -26,10 +26,11 @@ TLinkContents ReadShellLink(const std::wstring& fileName)
 {
     ComScope com;
     ComPtr<IShellLinkW> link;
-    Check(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.Out()),
+    Check(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                           reinterpret_cast<void**>(link.Out())),
           "CoCreateInstance ShellLink");
     ComPtr<IPersistFile> file;
-    Check(link->QueryInterface(IID_IPersistFile, file.Out()), "IPersistFile");
+    Check(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out())), "IPersistFile");
     Check(file->Load(fileName.c_str(), STGM_READ), "IPersistFile::Load");
     TLinkContents contents;
     contents.target = Text([&](wchar_t* b, int n) { link->GetPath(b, n, nullptr, SLGP_RAWPATH); });
