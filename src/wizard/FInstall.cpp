@@ -72,10 +72,13 @@ TFInstall::TFInstall(TWizardHooks hooks, std::vector<std::wstring> arguments)
 
 TFInstall::~TFInstall()
 {
-    if (InstallLog) {
-        LogProcedure log(L"FormDestroy");
+    if (!InstallLog) return;
+    try {
+        { LogProcedure log(L"FormDestroy"); }
+        InstallLog->Save();
+    } catch (...) {
+        // A destructor has nobody to report to; the start-up saves the log once more at its end.
     }
-    if (InstallLog) InstallLog->Save();
 }
 
 void TFInstall::OnShow()
@@ -99,6 +102,11 @@ TTabSheet& TFInstall::Page(TWizardPage page) const
 void TFInstall::ActivatePage(TWizardPage page)
 {
     Control<TPageControl>(L"pgcInstall").SetActivePage(&Page(page));
+}
+
+void TFInstall::ShowLogos(bool visible)
+{
+    for (const wchar_t* logo : {L"Image1", L"imgNvPradel", L"Image3"}) Controls().Get<TControl>(logo).SetVisible(visible);
 }
 
 void TFInstall::ShowOnScreen()

@@ -89,6 +89,7 @@ private:
     TWizardState FlowState() const;
     void ApplyMove(const TPageMove& move);
     void ShowOnScreen();
+    void ShowLogos(bool visible);
     void WireHandlers();
     void StyleControls();
     void LoadLogos();

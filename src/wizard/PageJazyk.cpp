@@ -23,7 +23,7 @@ void TFInstall::tsJazykShow()
     LogProcedure log(L"tsJazykShow");
     SetLanguage(LanguageIndex());
     ShowButtons(tsJazyk, 0);
-    for (const wchar_t* logo : {L"Image1", L"imgNvPradel", L"Image3"}) Controls().Get<TControl>(logo).SetVisible(false);
+    ShowLogos(false);
     ShowOnScreen();
     AktivujControl(tsJazyk);
 }

@@ -24,7 +24,7 @@ std::span<const TControlRow> tsLicenceRows()
 void TFInstall::tsLicenceShow()
 {
     LogProcedure log(L"tsLicenceShow");
-    for (const wchar_t* logo : {L"Image1", L"imgNvPradel", L"Image3"}) Controls().Get<TControl>(logo).SetVisible(true);
+    ShowLogos(true);
     Language();
     SetPageTitle(tsLicence);
     ShowButtons(tsLicence, 0);

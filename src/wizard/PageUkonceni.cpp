@@ -73,8 +73,8 @@ void TFInstall::tsUkonceniShow()
     AktivujControl(tsUkonceni);
 }
 
-// The shortcuts and the start of the installed program are the install run's,
-// which it hands in as FinishHook; the application ends in every case.
+// The shortcuts and the start of the installed program belong to the engine,
+// which the application hands in as the Finish hook; the application ends in every case.
 void TFInstall::FinishInstallation()
 {
     if (hooks_.Finish) hooks_.Finish(*this);

@@ -34,7 +34,7 @@ std::span<const TControlRow> tsVolbaSWRows()
 
 void TFInstall::tsVolbaSWShow()
 {
-    for (const wchar_t* logo : {L"Image1", L"imgNvPradel", L"Image3"}) Controls().Get<TControl>(logo).SetVisible(false);
+    ShowLogos(false);
     SetPageTitle(tsVolbaSW);
     ShowButtons(tsVolbaSW, 0);
 
