@@ -10,6 +10,7 @@
 #include "base/TextConvert.h"
 #include "base/text/Messages.h"
 #include "engine/FinishInstall.h"
+#include "engine/InstallRun.h"
 #include "log/InstallLog.h"
 #include "setupdat/SetupDat.h"
 #include "ui/Application.h"
@@ -75,14 +76,30 @@ TWizardHooks WizardHooks()
 {
     TWizardHooks hooks;
     hooks.Finish = FinishInstall;
+    hooks.RunInstall = [](TFInstall& form) { RunInstall(form); };
     return hooks;
 }
 
-// From the catalogue to the end of the wizard; an early return goes straight to the end of the run.
-void InitialiseAndRun(std::unique_ptr<TFInstall>& wizard)
+// The update run without a message loop: the run pumps messages itself, and the
+// form is gone before the end of the run is logged.
+int RunUpdateAndClose(std::unique_ptr<TFInstall>& wizard)
+{
+    wizard->ZpracujParametry();
+    wizard->ActivatePage(tsZaloha);
+    wizard->Show();
+    UpdateWindow(wizard->Handle());
+    const int exitCode = RunUpdate(*wizard);
+    Application().SetMainForm(nullptr);
+    wizard.reset();
+    return exitCode;
+}
+
+// From the catalogue to the end of the wizard; an early return goes straight to
+// the end of the run. The exit code is the update run's; the wizard's is 0.
+int InitialiseAndRun(std::unique_ptr<TFInstall>& wizard)
 {
     const std::vector<std::wstring> arguments = CommandLineArguments();
-    if (!SetupDat->LoadedSetupDat && arguments.empty() && !FetchCatalogue()) return;
+    if (!SetupDat->LoadedSetupDat && arguments.empty() && !FetchCatalogue()) return 0;
     if (SetupDat->LoadedSetupDat) WarnAboutOlderWindows();
     LoadApplicationIcon();
     CloseWait();
@@ -91,21 +108,25 @@ void InitialiseAndRun(std::unique_ptr<TFInstall>& wizard)
     if (!arguments.empty() && !IsValidFolderPath(firstArgument)) {
         // Shown as it stands: percent signs in the argument are the user's text, not format codes.
         ShowError(std::wstring(Text(msgInstallFolderInvalid)) + L"\r(\"" + firstArgument + L"\")");
-        return;
+        return 0;
     }
 
     wizard = std::make_unique<TFInstall>(WizardHooks());
     Application().SetMainForm(wizard.get());
-    if (!wizard->UpdateNVPR) Application().Run();
+    if (wizard->UpdateNVPR) return RunUpdateAndClose(wizard);
+    Application().Run();
+    return 0;
 }
 
-void RunWithDescription(std::unique_ptr<TFInstall>& wizard)
+int RunWithDescription(std::unique_ptr<TFInstall>& wizard)
 {
+    int exitCode = 0;
     try {
-        InitialiseAndRun(wizard);
+        exitCode = InitialiseAndRun(wizard);
         LogAdd(L"Ukonceno OK");
     } catch (...) {
         LogCaughtError();
+        if (wizard && wizard->UpdateNVPR) exitCode = kExitFailed;
     }
     try {
         SaveLog();
@@ -114,6 +135,7 @@ void RunWithDescription(std::unique_ptr<TFInstall>& wizard)
         throw;
     }
     CloseWait();
+    return exitCode;
 }
 }
 
@@ -127,6 +149,7 @@ int RunStartup()
     // does while being destroyed is not logged.
     std::unique_ptr<TFInstall> wizard;
     std::unique_ptr<TSetupDat> setupDat;
+    int exitCode = 0;
     auto log = std::make_unique<TInstallLog>();
     InstallLog = log.get();
     Application().SetExceptionHandler(HandleUnhandledError);
@@ -140,7 +163,7 @@ int RunStartup()
             setupDat = std::make_unique<TSetupDat>(SystemSetupDatHooks());
             setupDat->LoadSetupDat();
             SetupDat = setupDat.get();
-            RunWithDescription(wizard);
+            exitCode = RunWithDescription(wizard);
         }
     } catch (...) {
         LogCaughtError();
@@ -157,5 +180,5 @@ int RunStartup()
     wizard.reset();
     SetupDat = nullptr;
     setupDat.reset();
-    return 0;
+    return exitCode;
 }

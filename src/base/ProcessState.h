@@ -6,6 +6,11 @@
 // download, the backup and the extraction loops.
 extern bool StopRequested;
 
+// Set with StopRequested when the stop is a failure (a download that failed, a
+// full disk) rather than the user's choice; the update run reports the two
+// differently to its caller.
+extern bool RunFailed;
+
 // Local path of the downloaded catalogue; empty when none was fetched.
 extern std::wstring DatsIniPath;
 

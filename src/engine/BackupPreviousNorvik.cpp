@@ -75,6 +75,7 @@ void ReportDiskFull(const std::wstring& archive)
 {
     ShowError(WithArgument(Text(msgBackupNoDiskSpace), archive));
     StopRequested = true;
+    RunFailed = true;
 }
 
 // The plain system dialog, not the installer's box: the error may come from

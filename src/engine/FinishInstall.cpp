@@ -1,9 +1,7 @@
 #include "engine/FinishInstall.h"
 
 #include "engine/InstalledProgram.h"
-#include "engine/ProgramStart.h"
 #include "engine/Shortcuts.h"
-#include "log/InstallLog.h"
 #include "ui/CheckBox.h"
 #include "wizard/FInstall.h"
 #include "wizard/InstallKinds.h"
@@ -23,9 +21,5 @@ void FinishInstall(TFInstall& form)
     const std::wstring target = ShortcutTarget(form.AdrInstall);
     if (Ticked(form, L"chkPlocha")) CreateDesktopShortcut(target, L"", productName, productName);
     if (Ticked(form, L"chkStartMenu")) CreateStartMenuShortcut(target, L"", productName, productName, kStartMenuFolder);
-    if (Ticked(form, L"chkRunNorvik")) {
-        const std::wstring program = InstalledProgram(form.AdrInstall);
-        LogAdd(L"Spouštím : " + program);
-        StartProgram(program);
-    }
+    if (Ticked(form, L"chkRunNorvik")) StartInstalledProgram(form.AdrInstall);
 }

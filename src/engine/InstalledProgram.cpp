@@ -2,6 +2,7 @@
 
 #include "engine/InstallPaths.h"
 #include "engine/ProgramStart.h"
+#include "log/InstallLog.h"
 
 std::wstring ShortcutTarget(const std::wstring& adrInstall)
 {
@@ -11,4 +12,11 @@ std::wstring ShortcutTarget(const std::wstring& adrInstall)
 std::wstring InstalledProgram(const std::wstring& adrInstall)
 {
     return FindExecutableFor(FileInFolder(adrInstall, L"norvik.exe"));
+}
+
+void StartInstalledProgram(const std::wstring& adrInstall)
+{
+    const std::wstring program = InstalledProgram(adrInstall);
+    LogAdd(L"Spouštím : " + program);
+    StartProgram(program);
 }

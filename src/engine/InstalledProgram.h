@@ -7,3 +7,8 @@ std::wstring ShortcutTarget(const std::wstring& adrInstall);
 // What starts the installed client: the shell's program for norvik.exe in the
 // target folder; empty when the shell finds none.
 std::wstring InstalledProgram(const std::wstring& adrInstall);
+
+// Starts the installed client, saying so in the log (with an empty path when
+// the shell found none). A client that cannot be started is passed over: the
+// installer is ending anyway.
+void StartInstalledProgram(const std::wstring& adrInstall);

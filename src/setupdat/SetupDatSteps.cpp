@@ -35,6 +35,7 @@ void ReportDownloadFailure(const std::wstring& address, const std::wstring& caus
     if (!HlasitChybu) return;
     ShowError(txtDownloadErrorPrefix + address + txtDownloadErrorSeparator + cause);
     StopRequested = true;
+    RunFailed = true;
 }
 }
 

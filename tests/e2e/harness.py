@@ -339,26 +339,39 @@ def screen_colours(rect):
 class WineProgram:
     """A Windows program running in the background through scripts/wine-run."""
 
-    def __init__(self, process, command):
+    def __init__(self, process, command, reported=False):
         self._process = process
         self.command = command
+        self._reported = reported
 
     @classmethod
-    def start(cls, exe, *args, cwd=None, env=None):
+    def start(cls, exe, *args, cwd=None, env=None, whole_exit_code=False):
+        """whole_exit_code: run it through ExitCodeReporter, so that wait() gives all 32 bits."""
         command = [str(exe), *map(str, args)]
-        return cls(subprocess.Popen([str(WINE_RUN), *command], cwd=cwd, env=env, stdin=subprocess.DEVNULL), command)
+        launcher = [_exe_from_environment("NORVIK_EXIT_REPORTER_EXE")] if whole_exit_code else []
+        process = subprocess.Popen([str(WINE_RUN), *launcher, *command], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE if whole_exit_code else None)
+        return cls(process, command, whole_exit_code)
 
     @property
     def running(self):
         return self._process.poll() is None
 
     def wait(self, timeout=30):
-        """The exit code (as Unix carries it: modulo 256); fails and kills the program on timeout."""
+        """The exit code (as Unix carries it, modulo 256, unless started with whole_exit_code);
+        fails and kills the program on timeout."""
         try:
-            return self._process.wait(timeout=timeout)
+            if not self._reported:
+                return self._process.wait(timeout=timeout)
+            output, _ = self._process.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
             self.kill()
             raise AssertionError(f"expected {self.command} to exit within {timeout} s") from None
+        for line in output.decode("utf-8", "replace").splitlines():
+            if line.startswith("exit-code "):
+                return int(line.split()[1])
+        raise AssertionError(f"expected ExitCodeReporter to report the exit code of {self.command}; "
+                             f"it printed {output!r} and exited with {self._process.returncode}")
 
     def kill(self):
         if self.running:
@@ -381,11 +394,12 @@ class Installer(WineProgram):
     """NorvikInstall.exe, the one NORVIK_INSTALL_EXE names."""
 
     @classmethod
-    def start(cls, *args, cwd=None, exe=None, proxy=NO_NETWORK_PROXY):
+    def start(cls, *args, cwd=None, exe=None, proxy=NO_NETWORK_PROXY, whole_exit_code=False):
         env = dict(os.environ, http_proxy=proxy, https_proxy=proxy, HTTP_PROXY=proxy, HTTPS_PROXY=proxy)
         env.pop("no_proxy", None)
         env.pop("NO_PROXY", None)
-        return super().start(exe or _exe_from_environment("NORVIK_INSTALL_EXE"), *args, cwd=cwd, env=env)
+        return super().start(exe or _exe_from_environment("NORVIK_INSTALL_EXE"), *args, cwd=cwd, env=env,
+                             whole_exit_code=whole_exit_code)
 
 
 DESKTOP_KEY = "HKCU\\Control Panel\\Desktop"
@@ -468,8 +482,8 @@ class E2ETestCase(unittest.TestCase):
         super().setUp()
         clear_logs()
 
-    def start_installer(self, *args, cwd=None, exe=None, proxy=NO_NETWORK_PROXY):
-        installer = Installer.start(*args, cwd=cwd, exe=exe, proxy=proxy)
+    def start_installer(self, *args, cwd=None, exe=None, proxy=NO_NETWORK_PROXY, whole_exit_code=False):
+        installer = Installer.start(*args, cwd=cwd, exe=exe, proxy=proxy, whole_exit_code=whole_exit_code)
         self.addCleanup(installer.kill)
         return installer
 
