@@ -231,3 +231,66 @@ def demo_catalogue_server(test, **main):
         pack_description(xml, folder / "setup.dat")
         files[path] = (folder / "setup.dat").read_bytes()
     return CatalogueServer(test, DEMO_CATALOGUE.read_text(encoding="utf-8"), files)
+
+
+# The demo's packages as build-demo made them for the Windows build under test.
+DEMO_BUILD = ROOT / "build" / "demo"
+
+
+def demo_installer_with_packages(test, **main):
+    """demo_installer with the demo's packages beside it, where the installer looks first."""
+    exe = demo_installer(test, **main)
+    packages = sorted(DEMO_BUILD.glob("*.zip"))
+    if not packages:
+        raise RuntimeError(f"no packages in {DEMO_BUILD}: build the demo first (make build)")
+    for package in packages:
+        shutil.copy(package, exe.parent)
+    return exe
+
+
+def hold_file(test, path, mode):
+    """A program of ours holding the file open until the test ends: "renamable" as Windows
+    holds a running program (no reading or writing, but it may be renamed), "fixed" so that
+    it can be neither renamed nor deleted."""
+    holder = subprocess.Popen([str(WINE_RUN), os.environ["NORVIK_FILE_HOLDER_EXE"], windows_path(path), mode],
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE)
+
+    def release():
+        holder.kill()
+        holder.wait()
+        holder.stdout.close()
+
+    test.addCleanup(release)
+    if holder.stdout.readline().strip() != b"holding":
+        raise RuntimeError(f"FileHolder could not open {path}")
+
+
+SHELL_FOLDERS_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"
+
+
+def shell_folders(test):
+    """The user's Desktop and Programs folders moved to folders of the test's own for as long
+    as it runs; returns their Linux paths (desktop, programs)."""
+    root = work_folder(test)
+    moved = {"Desktop": root / "Desktop", "Programs": root / "Programs"}
+    for value, folder in moved.items():
+        folder.mkdir()
+        query = subprocess.run([str(WINE_RUN), "reg", "query", SHELL_FOLDERS_KEY, "/v", value],
+                               capture_output=True, text=True)
+        previous = re.search(rf"{value}\s+REG_SZ\s+(.*)", query.stdout)
+        if previous:
+            test.addCleanup(_reg, "add", SHELL_FOLDERS_KEY, "/v", value, "/d", previous.group(1).strip(), "/f")
+        _reg("add", SHELL_FOLDERS_KEY, "/v", value, "/d", windows_path(folder), "/f")
+    return moved["Desktop"], moved["Programs"]
+
+
+def folder_snapshot(folder, leave_out=("Backup",)):
+    """Every file below the folder (but those in the first-level folders left out) as
+    {relative path: (bytes, writable)}; Wine keeps a file's read-only attribute in its
+    write permissions."""
+    snapshot = {}
+    for path in sorted(Path(folder).rglob("*")):
+        relative = path.relative_to(folder)
+        if path.is_file() and relative.parts[0] not in leave_out:
+            snapshot[relative.as_posix()] = (path.read_bytes(), bool(path.stat().st_mode & 0o222))
+    return snapshot

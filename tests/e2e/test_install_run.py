@@ -1,0 +1,252 @@
+"""The install run on the demo product: an update through the folder page (backup, copy,
+finish page, shortcuts and the program started), the command-line update with its switches
+and exit codes, a stop during the copy with the restore from the backup, a program file held
+by a running program, and a drive that fills up during the backup."""
+
+import os
+import subprocess
+import zipfile
+from pathlib import Path
+
+from fixtures import (SmallDrive, demo_installer_with_packages, folder_snapshot, hold_file, installed_folder,
+                      program_with_version, shell_folders, windows_path)
+from harness import ROOT, E2ETestCase, WineProgram, newest_log_text
+from wizard import Wizard
+
+OLDER = "3.0.9.0100"
+NEWER = "3.2.0.0001"
+NEWER_IN_FOLDER = "Zvolené umístění obsahuje novější verzi systému Norvik než je v instalaci"
+RESTORE_QUESTION = " Instalace byla přerušena. \n\r Obnovit puvodní verzi ze zálohy"
+RESTORED = "Obnova předchozí verze proběhla v pořádku."
+RENAME_FAILED = 'Nepodařilo se přejmenovat soubor "{}". Ukončit instalaci'
+DISK_FULL = "Nepodařilo se vytvořit zálohu předchozí verze NORVIK ({}). \r\nNení místo na disku."
+EXIT_COMPLETED, EXIT_USER_STOPPED, EXIT_FAILED = 0, 1602, 1603
+CLIENT_WINDOW = "NorvikDemoClient"
+# What the demo's packages put into a Norvik Quillo installation (kinds 0 to 2, English
+# language package), by package folder and sub-folder of the target.
+QUILLO_PACKAGES = {"Klient": "", "FennaUpdate": "", "Pradel": "", "LangEN": "", "Zemmet": "Zemmet"}
+
+
+def quillo_files():
+    """{path relative to the target: bytes} of a Norvik Quillo installation of the demo."""
+    files = {"Norvik.EXE": Path(os.environ["NORVIK_CLIENT_EXE"]).read_bytes()}
+    for package, sub_folder in QUILLO_PACKAGES.items():
+        source = ROOT / "demo" / "packages" / package
+        for path in source.rglob("*"):
+            if path.is_file():
+                files[(Path(sub_folder) / path.relative_to(source)).as_posix()] = path.read_bytes()
+    return files
+
+
+def previous_installation(test, version=OLDER):
+    """An earlier installation with files in the places the backup takes, one of them read-only."""
+    folder = installed_folder(test, version)
+    (folder / "System").mkdir()
+    (folder / "System" / "NorvikSystem.ini").write_bytes(b"[System]\r\nVerze=stara\r\n")
+    (folder / "System" / "Vlastni.ini").write_bytes(b"[Uzivatel]\r\n")
+    (folder / "Help" / "cs").mkdir(parents=True)
+    (folder / "Help" / "cs" / "index.html").write_bytes(b"<p>stara napoveda</p>")
+    (folder / "Help" / "cs" / "index.html").chmod(0o444)
+    return folder
+
+
+def file_in(folder, relative):
+    """The file that a Windows program means by the relative path: letter case ignored."""
+    path = Path(folder)
+    for part in Path(relative).parts:
+        path = next((entry for entry in path.iterdir() if entry.name.lower() == part.lower()), path / part)
+    return path
+
+
+def writable(path):
+    """Wine keeps the read-only attribute in the write permissions."""
+    return bool(path.stat().st_mode & 0o222)
+
+
+def lnk_target(link):
+    info = subprocess.run(["lnkinfo", str(link)], capture_output=True, text=True, check=True).stdout
+    return next(line.split(":", 1)[1].strip() for line in info.splitlines() if "Local path" in line)
+
+
+class InstallRunTestCase(E2ETestCase):
+    def open_wizard(self, exe):
+        self.installer = self.start_installer(exe=exe)
+        return Wizard(self.driver.wait_window(cls="TFInstall", timeout=60))
+
+    def update_through_folder_page(self, folder, **main):
+        wizard = self.open_wizard(demo_installer_with_packages(self, **main))
+        wizard.next(then="tsLicence")
+        wizard.set_folder(windows_path(folder))
+        wizard.next()
+        return wizard
+
+    def answer(self, title, text, button):
+        box = self.driver.wait_window(cls="TFMessage", title=title, timeout=60)
+        self.assertEqual(box.control("lbZprava").text, text)
+        box.control(button).click()
+        box.wait_gone()
+
+    def close_client(self):
+        client = self.driver.wait_window(cls=CLIENT_WINDOW, timeout=30)
+        client.close()
+        client.wait_gone()
+
+    def assert_installed(self, folder, expected):
+        for path, data in expected.items():
+            with self.subTest(file=path):
+                self.assertEqual(file_in(folder, path).read_bytes(), data)
+
+    def assert_restored(self, folder, before):
+        for path, (data, was_writable) in before.items():
+            with self.subTest(file=path):
+                restored = file_in(folder, path)
+                self.assertEqual(restored.read_bytes(), data)
+                self.assertEqual(writable(restored), was_writable, "writable" if was_writable else "read-only")
+
+
+class UpdateThroughWizardTest(InstallRunTestCase):
+    def test_an_older_version_is_backed_up_replaced_and_finished_with_shortcuts_and_the_program(self):
+        folder = previous_installation(self)
+        before = folder_snapshot(folder)
+        desktop, programs = shell_folders(self)
+        wizard = self.update_through_folder_page(folder)
+        wizard.wait_page("tsUkonceni", timeout=120)
+
+        self.assert_installed(folder, quillo_files())
+        self.assertEqual((folder / "Norvik.INI").read_bytes(), b"[Norvik]\r\n", "an existing Norvik.INI is kept")
+        self.assertEqual((folder / "System" / "Vlastni.ini").read_bytes(), b"[Uzivatel]\r\n")
+        self.assertFalse(writable(folder / "Help" / "cs" / "index.html"), "a read-only file stays read-only")
+
+        archives = sorted((folder / "Backup").glob("Backup*.zip"))
+        self.assertEqual(len(archives), 1)
+        for tester in (["unzip", "-tqq"], ["7z", "t", "-bso0", "-bsp0"]):
+            with self.subTest(tester=tester[0]):
+                subprocess.run([*tester, str(archives[0])], check=True, capture_output=True)
+        with zipfile.ZipFile(archives[0]) as archive:
+            self.assertIsNone(archive.testzip())
+            self.assertEqual({name: archive.read(name) for name in archive.namelist()},
+                             {path: data for path, (data, _) in before.items()})
+
+        wizard.next()
+        self.close_client()
+        self.assertEqual(self.installer.wait(), EXIT_COMPLETED)
+        target = windows_path(folder / "Norvik.EXE")
+        for link in (desktop / "Norvik Quillo.lnk", programs / "Kavrin Systems" / "Norvik Quillo.lnk"):
+            with self.subTest(link=link.name):
+                self.assertEqual(lnk_target(link).lower(), target.lower())
+
+    def test_a_program_file_held_by_the_running_client_is_moved_aside_and_replaced(self):
+        folder = previous_installation(self)
+        old_program = (folder / "NORVIK.EXE").read_bytes()
+        client = WineProgram.start(folder / "NORVIK.EXE")
+        self.addCleanup(client.kill)
+        self.driver.wait_window(cls=CLIENT_WINDOW, timeout=30)
+
+        wizard = self.update_through_folder_page(folder)
+        wizard.wait_page("tsUkonceni", timeout=120)
+        self.assertEqual(file_in(folder, "NORVIK.EXE_").read_bytes(), old_program)
+        self.assertEqual(file_in(folder, "Norvik.EXE").read_bytes(), quillo_files()["Norvik.EXE"])
+
+
+class StopAndRestoreTest(InstallRunTestCase):
+    def test_a_stop_during_the_copy_restores_the_previous_installation_from_the_backup(self):
+        folder = previous_installation(self)
+        before = folder_snapshot(folder)
+        held = folder / "System" / "NorvikSystem.ini"
+        hold_file(self, held, "fixed")
+        self.update_through_folder_page(folder)
+
+        self.answer("Dotaz", RENAME_FAILED.format(windows_path(held)), "OKBtn")
+        self.answer("Dotaz", RESTORE_QUESTION, "OKBtn")
+        wizard = Wizard(self.driver.wait_window(cls="TFInstall"))
+        wizard.wait_page("tsObnova", timeout=60)
+        wizard.driver.wait_until(lambda: wizard.control("lblResultRecov").visible, timeout=60,
+                                 what="the outcome of the recovery")
+        self.assertEqual(wizard.control("lblResultRecov").text, RESTORED)
+        self.assert_restored(folder, before)
+
+        self.assertEqual(wizard.visible_buttons(), {"btnNext"})
+        wizard.next()
+        self.assertEqual(self.installer.wait(), EXIT_COMPLETED)
+
+    def test_no_to_the_restore_question_closes_the_wizard_and_keeps_what_was_copied(self):
+        folder = previous_installation(self)
+        held = folder / "System" / "NorvikSystem.ini"
+        hold_file(self, held, "fixed")
+        self.update_through_folder_page(folder)
+        self.answer("Dotaz", RENAME_FAILED.format(windows_path(held)), "OKBtn")
+        self.answer("Dotaz", RESTORE_QUESTION, "CancelBtn")
+        self.assertEqual(self.installer.wait(), EXIT_COMPLETED)
+        self.assertEqual((folder / "Help" / "cs" / "index.html").read_bytes(),
+                         quillo_files()["Help/cs/index.html"])
+
+
+class FullDriveTest(InstallRunTestCase):
+    def test_a_drive_that_fills_up_during_the_backup_stops_the_run_before_any_file_changes(self):
+        drive = SmallDrive(self, megabytes=8)
+        folder = drive.mount_point / "Norvik"
+        folder.mkdir()
+        (folder / "NORVIK.EXE").write_bytes(program_with_version(OLDER))
+        (folder / "Data.bin").write_bytes(os.urandom(6 * 1024 * 1024))
+        before = folder_snapshot(folder)
+        wizard = self.update_through_folder_page(drive.path("Norvik"), MinDiskFree="0")
+
+        box = self.driver.wait_window(cls="TFMessage", title="Chyba", timeout=120)
+        text = box.control("lbZprava").text
+        archive = text.split("(", 1)[1].split(")", 1)[0]
+        self.assertEqual(text, DISK_FULL.format(archive))
+        self.assertRegex(archive, r"^[A-Z]:\\Norvik\\Backup\\Backup\d{14}\.zip$")
+        box.control("OKBtn").click()
+        wizard.wait_page("tsJazyk", timeout=60)
+        self.assertEqual(list((folder / "Backup").glob("*")), [])
+        self.assertEqual(folder_snapshot(folder), before)
+
+
+class CommandLineUpdateTest(InstallRunTestCase):
+    def run_update(self, folder, *switches, **main):
+        exe = demo_installer_with_packages(self, **main)
+        self.installer = self.start_installer(windows_path(folder), *switches, exe=exe, whole_exit_code=True)
+        return self.installer
+
+    def test_u_and_b_update_only_what_differs_without_a_backup_and_start_the_program(self):
+        folder = previous_installation(self)
+        expected = quillo_files()
+        with zipfile.ZipFile(ROOT / "build" / "demo" / "Klient.zip") as package:
+            dated = {name: package.getinfo(name).date_time for name in ("System/NorvikSystem.ini",
+                                                                      "System/Texty.cs.txt")}
+        # Same size as the package's files: one from the same day stays, one a day older is replaced.
+        same_day = folder / "System" / "NorvikSystem.ini"
+        other_day = folder / "System" / "Texty.cs.txt"
+        for path, name, days_back in ((same_day, "System/NorvikSystem.ini", 0),
+                                      (other_day, "System/Texty.cs.txt", 1)):
+            path.write_bytes(b"x" * len(expected[name]))
+            year, month, day, hour, minute, second = dated[name]
+            stamp = subprocess.run(["date", "-d", f"{year}-{month:02}-{day:02} 03:00 {days_back} days ago", "+%s"],
+                                   capture_output=True, text=True, check=True).stdout
+            os.utime(path, (int(stamp), int(stamp)))
+
+        self.run_update(folder, " -U ", "-b")
+        self.close_client()
+        self.assertEqual(self.installer.wait(timeout=120), EXIT_COMPLETED)
+        self.assertFalse((folder / "Backup").exists())
+        self.assertEqual(same_day.read_bytes(), b"x" * len(expected["System/NorvikSystem.ini"]))
+        self.assertEqual(other_day.read_bytes(), expected["System/Texty.cs.txt"])
+        self.assertEqual((folder / "Zemmet" / "Zemmet.ini").read_bytes(), expected["Zemmet/Zemmet.ini"])
+        self.assertIn("Spouštím : ", newest_log_text())
+
+    def test_a_newer_version_in_the_folder_is_refused_with_exit_code_1603(self):
+        folder = previous_installation(self, NEWER)
+        before = folder_snapshot(folder)
+        self.run_update(folder)
+        self.answer("Chyba", NEWER_IN_FOLDER, "OKBtn")
+        self.assertEqual(self.installer.wait(), EXIT_FAILED)
+        self.assertEqual(folder_snapshot(folder), before)
+
+    def test_a_stop_answered_during_the_copy_ends_with_exit_code_1602(self):
+        folder = previous_installation(self)
+        held = folder / "System" / "NorvikSystem.ini"
+        hold_file(self, held, "fixed")
+        self.run_update(folder, "-b")
+        self.answer("Dotaz", RENAME_FAILED.format(windows_path(held)), "OKBtn")
+        self.assertEqual(self.installer.wait(timeout=60), EXIT_USER_STOPPED)
+        self.assertEqual(self.driver.windows(cls=CLIENT_WINDOW), [])
