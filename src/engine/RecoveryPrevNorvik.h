@@ -1,8 +1,13 @@
 #pragma once
 
 class TFInstall;
+class TRecoveryView;
 
 // Restores the previous installation from the backup archive (BackupNorvik)
 // on the recovery page. True when the archive held at least one entry and
-// every entry was written or found unchanged.
+// every entry was written or found unchanged; an entry that fails is tried
+// three times and then counts as a failure however the others fare. An
+// archive that cannot be opened throws after the page shows the failure.
+bool RecoveryPrevNorvik(TFInstall& form, TRecoveryView& view);
+// The same on the wizard's recovery page.
 bool RecoveryPrevNorvik(TFInstall& form);

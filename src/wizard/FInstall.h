@@ -75,6 +75,9 @@ public:
     bool UpdateNVPR = false;
     bool ObnovaPrevNorvik = false;
     std::wstring BackupNorvik;
+    // The extraction's target path of the entry at hand and how often it could not be created.
+    std::wstring FNameExtract;
+    int ErrorCreate = 0;
     TCheckErrors FCheckErrors;
 
 protected:

@@ -37,6 +37,41 @@ void WhileModal(const std::function<void(TFMessage&)>& act, const std::function<
     pendingAction = nullptr;
 }
 
+namespace {
+struct TAnswerQueue {
+    std::vector<int> results;
+    std::size_t next = 0;
+    std::vector<std::wstring> texts;
+    HWND answered = nullptr;
+};
+TAnswerQueue* answerQueue = nullptr;
+
+void CALLBACK AnswerTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    TFMessage* box = CurrentDialog();
+    if (!answerQueue || !box || !IsWindowVisible(box->Handle()) || box->Handle() == answerQueue->answered) return;
+    answerQueue->answered = box->Handle();
+    answerQueue->texts.push_back(box->lbZprava->Caption());
+    if (answerQueue->next < answerQueue->results.size()) {
+        box->SetModalResult(answerQueue->results[answerQueue->next++]);
+    } else {
+        ADD_FAILURE() << "an unexpected box: " << testing::PrintToString(box->lbZprava->Caption());
+        box->SetModalResult(mrCancel);
+    }
+}
+}
+
+std::vector<std::wstring> AnswerEachModal(const std::vector<int>& results, const std::function<void()>& show)
+{
+    TAnswerQueue queue{results};
+    answerQueue = &queue;
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, AnswerTimer);
+    show();
+    KillTimer(nullptr, timer);
+    answerQueue = nullptr;
+    return queue.texts;
+}
+
 void PressKey(HWND window, WPARAM key)
 {
     PostMessageW(window, WM_KEYDOWN, key, 1);

@@ -1,0 +1,96 @@
+#include "engine/ArchiveReader.h"
+
+#include "base/UnicodeConvert.h"
+#include "setupdat/NativePath.h"
+#include "setupdat/ZipEntryReader.h"
+
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+namespace {
+// Thrown by the sink when the progress asks to stop; never leaves this file.
+struct TExtractionStopped {};
+
+// libzip hands the DOS time over as a time_t made from it as local time; the
+// same local time gives the DOS fields back.
+TDosDateTime DosDateTimeOf(std::time_t modified)
+{
+    std::tm local{};
+#ifdef _WIN32
+    if (localtime_s(&local, &modified) != 0) return {};
+#else
+    if (!localtime_r(&modified, &local)) return {};
+#endif
+    if (local.tm_year < 80) return {0x21, 0};  // the format's first day, 1 January 1980
+    return {std::uint16_t(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday),
+            std::uint16_t((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2))};
+}
+
+void RemoveFile(const std::wstring& file)
+{
+    std::error_code ignored;
+    std::filesystem::remove(NativePath(file), ignored);
+}
+}
+
+std::wstring TArchiveEntry::FileName() const
+{
+    std::wstring trimmed = name;
+    while (!trimmed.empty() && (trimmed.back() == L'/' || trimmed.back() == L'\\')) trimmed.pop_back();
+    const std::size_t last = trimmed.find_last_of(L"/\\");
+    return last == std::wstring::npos ? trimmed : trimmed.substr(last + 1);
+}
+
+TArchiveReader::TArchiveReader(const std::wstring& archive, std::string password) : FPassword(std::move(password))
+{
+    int code = 0;
+    FArchive.reset(zip_open(Utf8Path(archive).c_str(), ZIP_RDONLY, &code));
+    if (!FArchive) throw std::runtime_error("Cannot open the archive " + Utf8FromWide(archive) + ": " + ZipErrorText(code));
+
+    const zip_int64_t count = zip_get_num_entries(FArchive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(FArchive.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &stat) < 0 ||
+            !(stat.valid & ZIP_STAT_NAME))
+            throw std::runtime_error("Cannot read entry number " + std::to_string(i + 1) + " of the archive " +
+                                     Utf8FromWide(archive));
+        TArchiveEntry entry;
+        entry.index = zip_uint64_t(i);
+        entry.name = WideFromUtf8(stat.name);
+        entry.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+        if (stat.valid & ZIP_STAT_MTIME) entry.modified = DosDateTimeOf(stat.mtime);
+        FEntries.push_back(std::move(entry));
+    }
+}
+
+bool TArchiveReader::ExtractToFile(const TArchiveEntry& entry, const std::wstring& file,
+                                   const TExtractProgress& progress)
+{
+    std::ofstream out;
+    // Pieces come in 64 KiB; a second buffer would only copy them again.
+    out.rdbuf()->pubsetbuf(nullptr, 0);
+    out.open(NativePath(file), std::ios::binary | std::ios::trunc);
+    if (!out) throw TEntryFileNotCreated("Cannot create the file " + Utf8FromWide(file));
+
+    try {
+        std::uint64_t done = 0;
+        ReadZipEntry(FArchive.get(), entry.index, FPassword, [&](const char* data, std::size_t size) {
+            if (!out.write(data, std::streamsize(size)))
+                throw std::runtime_error("Cannot write the file " + Utf8FromWide(file));
+            done += size;
+            if (progress && !progress(done, entry.size)) throw TExtractionStopped();
+        });
+        out.close();
+        if (!out) throw std::runtime_error("Cannot write the file " + Utf8FromWide(file));
+    } catch (const TExtractionStopped&) {
+        out.close();
+        RemoveFile(file);
+        return false;
+    } catch (...) {
+        out.close();
+        RemoveFile(file);
+        throw;
+    }
+    return true;
+}

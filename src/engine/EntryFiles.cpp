@@ -1,0 +1,129 @@
+#include "engine/EntryFiles.h"
+
+#include "base/Win32Error.h"
+#include "setupdat/NativePath.h"
+#include "wizard/FolderCreation.h"
+
+#include <windows.h>
+
+namespace {
+// The same name with this suffix is what the entry is written to before it replaces the target.
+constexpr const wchar_t* kPartSuffix = L".norvik-part";
+
+std::wstring ShortDateText(const SYSTEMTIME& day)
+{
+    wchar_t text[128] = {};
+    const int length = GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &day, nullptr, text, 128, nullptr);
+    return std::wstring(text, length > 0 ? std::size_t(length - 1) : 0);
+}
+
+// The entry's time is local time already, as the target's becomes once converted.
+SYSTEMTIME EntryDay(const TArchiveEntry& entry)
+{
+    FILETIME local{};
+    SYSTEMTIME day{};
+    DosDateTimeToFileTime(entry.modified.date, entry.modified.time, &local);
+    FileTimeToSystemTime(&local, &day);
+    return day;
+}
+
+SYSTEMTIME TargetDay(const FILETIME& lastWrite)
+{
+    FILETIME local{};
+    SYSTEMTIME day{};
+    FileTimeToLocalFileTime(&lastWrite, &local);
+    FileTimeToSystemTime(&local, &day);
+    return day;
+}
+
+void SetEntryTime(const std::wstring& file, const TDosDateTime& modified)
+{
+    FILETIME local{}, utc{};
+    if (!DosDateTimeToFileTime(modified.date, modified.time, &local) || !LocalFileTimeToFileTime(&local, &utc))
+        return;  // a date the format cannot hold: the file keeps the time of its writing
+    HANDLE handle = CreateFileW(file.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) ThrowLastError(L"Cannot set the time of " + file);
+    const BOOL set = SetFileTime(handle, nullptr, nullptr, &utc);
+    const DWORD error = GetLastError();
+    CloseHandle(handle);
+    if (!set) throw Win32Error(L"Cannot set the time of " + file, error);
+}
+
+std::wstring FolderOf(const std::wstring& path)
+{
+    const std::size_t last = path.find_last_of(L'\\');
+    return last == std::wstring::npos ? std::wstring() : path.substr(0, last);
+}
+
+// Writes the temporary file, asking again while it cannot be created.
+TPlaceResult WritePart(TArchiveReader& reader, const TArchiveEntry& entry, const std::wstring& target,
+                       const std::wstring& part, const TExtractProgress& progress,
+                       const TCreateFailure& createFailure)
+{
+    for (;;) {
+        try {
+            CreateFolderWithParents(FolderOf(target));
+            return reader.ExtractToFile(entry, part, progress) ? TPlaceResult::Written : TPlaceResult::Stopped;
+        } catch (const TEntryFileNotCreated&) {
+            if (!createFailure(target)) return TPlaceResult::NotCreated;
+        }
+    }
+}
+}
+
+bool IsFileLocked(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(file);
+    return false;
+}
+
+bool IsUnchangedTarget(const std::wstring& target, const TArchiveEntry& entry)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data)) return false;
+    const std::uint64_t size = (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return size == entry.size && ShortDateText(TargetDay(data.ftLastWriteTime)) == ShortDateText(EntryDay(entry));
+}
+
+TKeptAttributes::TKeptAttributes(std::wstring target)
+    : FTarget(std::move(target)), FAttributes(GetFileAttributesW(FTarget.c_str()))
+{
+    if (FAttributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(FTarget.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+}
+
+TKeptAttributes::~TKeptAttributes()
+{
+    if (FAttributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(FTarget.c_str(), FAttributes);
+}
+
+TPlaceResult PlaceEntry(TArchiveReader& reader, const TArchiveEntry& entry, const std::wstring& target,
+                        const TExtractProgress& progress, const TCreateFailure& createFailure)
+{
+    if (entry.IsFolder()) {
+        std::wstring folder = target;
+        while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+        while (!CreateFolderWithParents(folder))
+            if (!createFailure(target)) return TPlaceResult::NotCreated;
+        return TPlaceResult::Written;
+    }
+
+    const std::wstring part = target + kPartSuffix;
+    const TPlaceResult written = WritePart(reader, entry, target, part, progress, createFailure);
+    if (written != TPlaceResult::Written) return written;
+    try {
+        SetEntryTime(part, entry.modified);
+        while (!MoveFileExW(part.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            if (!createFailure(target)) {
+                DeleteFileW(part.c_str());
+                return TPlaceResult::NotCreated;
+            }
+        }
+    } catch (...) {
+        DeleteFileW(part.c_str());
+        throw;
+    }
+    return TPlaceResult::Written;
+}

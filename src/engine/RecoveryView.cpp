@@ -1,0 +1,55 @@
+#include "engine/RecoveryView.h"
+
+#include "ui/Application.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
+#include "ui/ProgressBar.h"
+#include "wizard/FInstall.h"
+
+namespace {
+template <typename T>
+T& Get(TFInstall& form, const wchar_t* name)
+{
+    return form.Controls().Get<T>(name);
+}
+}
+
+void TFormRecoveryView::ShowRunning()
+{
+    FForm.ActivatePage(tsObnova);
+    FForm.ShowButtons(tsObnova, 0);
+    Get<TPanel>(FForm, L"pnlRecovResult").SetVisible(false);
+    Get<TPanel>(FForm, L"pnlRecovProgr").SetVisible(true);
+}
+
+void TFormRecoveryView::StartEntries(int count)
+{
+    Get<TProgressBar>(FForm, L"ProgressBarRecov").SetRange(0, count);
+    Get<TProgressBar>(FForm, L"ProgressBarRecov").SetPosition(0);
+}
+
+void TFormRecoveryView::ShowFile(const std::wstring& name)
+{
+    Get<TLabel>(FForm, L"lblFileNameRecov").SetCaption(name);
+}
+
+void TFormRecoveryView::EntryDone()
+{
+    TProgressBar& bar = Get<TProgressBar>(FForm, L"ProgressBarRecov");
+    bar.SetPosition(bar.Position() + 1);
+}
+
+void TFormRecoveryView::ProcessMessages()
+{
+    Application().ProcessMessages();
+}
+
+void TFormRecoveryView::ShowOutcome(const std::wstring& text)
+{
+    Get<TProgressBar>(FForm, L"ProgressBarRecov").SetPosition(0);
+    Get<TLabel>(FForm, L"lblFileNameRecov").SetCaption(L"");
+    Get<TPanel>(FForm, L"pnlRecovProgr").SetVisible(false);
+    Get<TPanel>(FForm, L"pnlRecovResult").SetVisible(true);
+    Get<TLabel>(FForm, L"lblResultRecov").SetCaption(text);
+    FForm.ShowButtons(tsObnova, 1);
+}

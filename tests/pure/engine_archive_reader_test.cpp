@@ -1,0 +1,125 @@
+// The archive reader on packages made by 7z, zip and Python: what it lists and
+// what it writes, and that a stop or a bad entry leaves no file behind.
+#include "engine/ArchiveReader.h"
+#include "setupdat/NativePath.h"
+#include "setupdat/ScratchFolder.h"
+#include "setupdat/ZipEntryReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+namespace fs = std::filesystem;
+
+const char* kPassword = "Norvik-Package-7";
+
+std::wstring Fixture(const std::wstring& name)
+{
+    const char* folder = std::getenv("NORVIK_PACKAGE_FIXTURES");
+    if (!folder) return {};
+    return WidePath(fs::path(folder) / NativePath(name));
+}
+
+std::string ReadFile(const std::wstring& path)
+{
+    std::ifstream file(NativePath(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class ArchiveReaderWithPackages : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(Fixture(L"").empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
+    }
+
+    TScratchFolder scratch{"norvik-reader-"};
+};
+
+// The files of the base packages and the day they were packed: 4 March 2021 10:20:30 local time.
+const std::map<std::wstring, std::wstring> kBaseFiles = {
+    {L"Norvik.exe", L"tree/Norvik.exe"},
+    {L"System/Tisk.dll", L"tree/System/Tisk.dll"},
+    {L"Help/cs/Uvod.htm", L"tree/Help/cs/Uvod.htm"},
+};
+constexpr std::uint16_t kPackedDate = ((2021 - 1980) << 9) | (3 << 5) | 4;
+constexpr std::uint16_t kPackedTime = (10 << 11) | (20 << 5) | (30 / 2);
+
+class ArchiverWithPackages : public ArchiveReaderWithPackages, public testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(ArchiverWithPackages, ListsAndWritesEveryFileAsPacked)
+{
+    TArchiveReader reader(Fixture(GetParam()), kPassword);
+    std::map<std::wstring, const TArchiveEntry*> files;
+    for (const TArchiveEntry& entry : reader.Entries())
+        if (!entry.IsFolder()) files[entry.name] = &entry;
+    ASSERT_EQ(files.size(), kBaseFiles.size());
+
+    for (const auto& [name, packed] : kBaseFiles) {
+        ASSERT_TRUE(files.count(name)) << testing::PrintToString(name);
+        const TArchiveEntry& entry = *files[name];
+        const std::string expected = ReadFile(Fixture(packed));
+        EXPECT_EQ(entry.size, expected.size());
+        EXPECT_EQ(entry.modified.date, kPackedDate) << testing::PrintToString(name);
+        EXPECT_EQ(entry.modified.time, kPackedTime) << testing::PrintToString(name);
+
+        const std::wstring target = scratch.Folder() + entry.FileName();
+        std::uint64_t lastDone = 0;
+        EXPECT_TRUE(reader.ExtractToFile(entry, target, [&](std::uint64_t done, std::uint64_t size) {
+            EXPECT_GT(done, lastDone);
+            EXPECT_EQ(size, expected.size());
+            lastDone = done;
+            return true;
+        }));
+        EXPECT_EQ(lastDone, expected.size());
+        EXPECT_EQ(ReadFile(target), expected) << testing::PrintToString(name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Archivers, ArchiverWithPackages,
+                         testing::Values(L"base-aes256.zip", L"base-traditional.zip", L"base-plain.zip"));
+
+const TArchiveEntry& EntryNamed(const TArchiveReader& reader, const std::wstring& name)
+{
+    for (const TArchiveEntry& entry : reader.Entries())
+        if (entry.name == name) return entry;
+    throw std::runtime_error("no such entry");
+}
+
+TEST_F(ArchiveReaderWithPackages, StopInsideAnEntryLeavesNoFile)
+{
+    TArchiveReader reader(Fixture(L"big.zip"), kPassword);
+    const std::wstring target = scratch.Folder() + L"Big.bin";
+    int pieces = 0;
+    EXPECT_FALSE(reader.ExtractToFile(EntryNamed(reader, L"Big.bin"), target,
+                                      [&](std::uint64_t, std::uint64_t) { return ++pieces < 3; }));
+    EXPECT_EQ(pieces, 3);
+    EXPECT_FALSE(fs::exists(NativePath(target)));
+}
+
+TEST_F(ArchiveReaderWithPackages, WrongPasswordThrowsAndLeavesNoFile)
+{
+    TArchiveReader reader(Fixture(L"base-aes256.zip"), "Norvik-Package-8");
+    const std::wstring target = scratch.Folder() + L"Norvik.exe";
+    EXPECT_THROW(reader.ExtractToFile(EntryNamed(reader, L"Norvik.exe"), target, {}), TZipEntryError);
+    EXPECT_FALSE(fs::exists(NativePath(target)));
+}
+
+TEST_F(ArchiveReaderWithPackages, FileInAMissingFolderIsNotCreated)
+{
+    TArchiveReader reader(Fixture(L"base-plain.zip"), "");
+    const std::wstring target = scratch.Folder() + L"missing/Norvik.exe";
+    EXPECT_THROW(reader.ExtractToFile(EntryNamed(reader, L"Norvik.exe"), target, {}), TEntryFileNotCreated);
+}
+
+TEST_F(ArchiveReaderWithPackages, EmptyArchiveListsNothingAndANonArchiveThrows)
+{
+    EXPECT_TRUE(TArchiveReader(Fixture(L"empty.zip"), "").Entries().empty());
+    EXPECT_THROW(TArchiveReader(Fixture(L"tree/Norvik.exe"), ""), std::runtime_error);
+    EXPECT_THROW(TArchiveReader(Fixture(L"no-such.zip"), ""), std::runtime_error);
+}
+}

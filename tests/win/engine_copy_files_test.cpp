@@ -1,0 +1,445 @@
+// The extraction of the packages into real folders of the test prefix, from
+// packages that 7z, zip and Python made: what lands where, which files are
+// left alone, how held and read-only files are replaced, and how refused
+// entries, failures and a stop end the step.
+#include "base/ProcessState.h"
+#include "base/UnicodeConvert.h"
+#include "base/text/Messages.h"
+#include "engine/ArchiveReader.h"
+#include "engine/CopyFiles.h"
+#include "engine/CopyView.h"
+#include "engine/EntryFiles.h"
+#include "log/InstallLog.h"
+#include "setupdat/ScratchFolder.h"
+#include "setupdat/SetupDat.h"
+#include "support/BuiltPrograms.h"
+#include "support/ModalProbe.h"
+#include "ui/Form.h"
+#include "ui/ProgressBar.h"
+#include "wizard/FInstall.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+namespace {
+namespace fs = std::filesystem;
+
+std::wstring FixtureFolder()
+{
+    const char* folder = std::getenv("NORVIK_PACKAGE_FIXTURES");
+    if (!folder) return {};
+    std::wstring path = WideFromUtf8(folder);
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    return path + L"\\";
+}
+
+void WriteFile(const std::wstring& path, const std::string& bytes)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(fs::path(path), std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string ReadFile(const std::wstring& path)
+{
+    std::ifstream file{fs::path(path), std::ios::binary};
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Every file below the folder whose name ends so.
+std::vector<std::wstring> FilesEndingIn(const std::wstring& folder, const std::wstring& ending)
+{
+    std::vector<std::wstring> found;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(folder))) {
+        const std::wstring name = entry.path().wstring();
+        if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            found.push_back(name);
+    }
+    return found;
+}
+
+SYSTEMTIME LocalLastWrite(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    FILETIME local{};
+    SYSTEMTIME time{};
+    FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
+    FileTimeToSystemTime(&local, &time);
+    return time;
+}
+
+void SetLocalLastWrite(const std::wstring& path, WORD year, WORD month, WORD day, WORD hour)
+{
+    SYSTEMTIME time{year, month, 0, day, hour, 0, 0, 0};
+    FILETIME local{}, utc{};
+    SystemTimeToFileTime(&time, &local);
+    LocalFileTimeToFileTime(&local, &utc);
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    SetFileTime(file, nullptr, nullptr, &utc);
+    CloseHandle(file);
+}
+
+// The copy page, recording the status texts and able to press Stop once the
+// window has been let to handle its messages a given number of times.
+class TRecordingCopyView : public TFormCopyView {
+public:
+    using TFormCopyView::TFormCopyView;
+    void ShowStatus(const std::wstring& text) override
+    {
+        statuses.push_back(text);
+        TFormCopyView::ShowStatus(text);
+    }
+    void ProcessMessages() override
+    {
+        if (++messageRounds == stopAtRound) StopRequested = true;
+        TFormCopyView::ProcessMessages();
+    }
+
+    std::vector<std::wstring> statuses;
+    int messageRounds = 0;
+    int stopAtRound = -1;
+};
+
+// A program of ours holding a file open until the object goes.
+class THeldFile {
+public:
+    THeldFile(const std::wstring& path, const wchar_t* sharing)
+    {
+        std::wstring commandLine = L"\"" + BuiltProgram(L"hold_file_program.exe") + L"\" \"" + path + L"\" " + sharing;
+        STARTUPINFOW startup{sizeof(startup)};
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &FProcess))
+            return;
+        CloseHandle(FProcess.hThread);
+        for (const ULONGLONG end = GetTickCount64() + 10000; GetTickCount64() < end; Sleep(20))
+            if (Exists(path + L".held")) {
+                FHeld = true;
+                break;
+            }
+        DeleteFileW((path + L".held").c_str());
+    }
+    ~THeldFile()
+    {
+        if (!FProcess.hProcess) return;
+        TerminateProcess(FProcess.hProcess, 0);
+        WaitForSingleObject(FProcess.hProcess, 10000);
+        CloseHandle(FProcess.hProcess);
+    }
+    THeldFile(const THeldFile&) = delete;
+    THeldFile& operator=(const THeldFile&) = delete;
+
+    bool Held() const { return FHeld; }
+
+private:
+    PROCESS_INFORMATION FProcess{};
+    bool FHeld = false;
+};
+
+class CopyFilesWithPackages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(FixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
+        SetLanguageIndex(langCzech);
+        SetupDat = &setupDat;
+        InstallLog = &log;
+        StopRequested = false;
+        setupDat.LocalPath = FixtureFolder();
+        setupDat.InstallServer = scratch.SubFolder(L"server");
+        setupDat.ZipPassword = L"Norvik-Package-7";
+        form.AdrInstall = scratch.Folder() + L"Norvik";
+        installFolder = form.AdrInstall + L"\\";
+        form.SetInstallType(tiPradel);
+        form.SetOfInstallTypeFiles = {tiFenna, tiFennaUpdate, tiPradel};
+    }
+    void TearDown() override
+    {
+        SetupDat = nullptr;
+        InstallLog = nullptr;
+        StopRequested = false;
+    }
+
+    void Packages(const std::vector<TZipFileCFG>& packages) { setupDat.ZipFiles = packages; }
+
+    bool Logged(const std::wstring& text) const
+    {
+        for (const std::wstring& line : log.Log())
+            if (line.find(text) != std::wstring::npos) return true;
+        return false;
+    }
+
+    std::string Packed(const std::wstring& relative) const { return ReadFile(FixtureFolder() + L"tree\\" + relative); }
+
+    void ExpectNoPartialFiles() const
+    {
+        EXPECT_TRUE(FilesEndingIn(scratch.Folder(), L".norvik-part").empty());
+    }
+
+    TSetupDat setupDat;
+    TInstallLog log;
+    TFInstall form{{}, {}};
+    TRecordingCopyView view{form};
+    TScratchFolder scratch{"norvik-copy-"};
+    std::wstring installFolder;
+};
+
+struct ArchiverCase {
+    const wchar_t* package;
+    const wchar_t* dirInstall;
+};
+
+class CopyArchiverWithPackages : public CopyFilesWithPackages, public testing::WithParamInterface<ArchiverCase> {};
+
+TEST_P(CopyArchiverWithPackages, UnpacksEveryFileWithItsTimeAndWritesTheConfiguration)
+{
+    Packages({{GetParam().package, tiFenna, GetParam().dirInstall}});
+
+    ASSERT_TRUE(CopyFiles(form, view));
+
+    std::wstring base = installFolder;
+    if (*GetParam().dirInstall) base += std::wstring(GetParam().dirInstall) + L"\\";
+    for (const wchar_t* relative : {L"Norvik.exe", L"System\\Tisk.dll", L"Help\\cs\\Uvod.htm"}) {
+        EXPECT_EQ(ReadFile(base + relative), Packed(relative)) << Utf8FromWide(relative);
+        const SYSTEMTIME time = LocalLastWrite(base + relative);
+        EXPECT_EQ((std::vector<int>{time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond}),
+                  (std::vector<int>{2021, 3, 4, 10, 20, 30}))
+            << Utf8FromWide(relative);
+    }
+    EXPECT_TRUE(Exists(installFolder + L"Norvik.INI"));
+    ExpectNoPartialFiles();
+
+    EXPECT_TRUE(Logged(L"CopyFiles"));
+    EXPECT_TRUE(Logged(L"onInstallExtractFile"));
+    EXPECT_TRUE(Logged(Text(msgExtractArchive) + std::wstring(L"System\\Tisk.dll")));
+    EXPECT_EQ(log.Uroven(), 0);
+    const std::wstring extracting = L"Rozbaluji soubor \"" + std::wstring(GetParam().package) + L"\"";
+    EXPECT_EQ(view.statuses.front(), L"Stahuji soubor \"" + std::wstring(GetParam().package) + L"\"");
+    EXPECT_NE(std::find(view.statuses.begin(), view.statuses.end(), extracting + L" ( Norvik.exe )"),
+              view.statuses.end());
+    const TProgressBar& bar = form.Controls().Get<TProgressBar>(L"ProgressCopyFile");
+    EXPECT_EQ(bar.Position(), bar.Max());
+}
+
+INSTANTIATE_TEST_SUITE_P(Archivers, CopyArchiverWithPackages,
+                         testing::Values(ArchiverCase{L"base-aes256.zip", L""},
+                                         ArchiverCase{L"base-traditional.zip", L""},
+                                         ArchiverCase{L"base-plain.zip", L"Data"}));
+
+TEST_F(CopyFilesWithPackages, TakesOnlySelectedPackagesAndSkipsOneMissingFromAFolderSource)
+{
+    Packages({
+        {L"lang-en.zip", tiFenna, L"Lang", true, L"EN"},
+        {L"lang-de.zip", tiFenna, L"Lang", true, L"DE"},
+        {L"pradel.zip", tiFenna, L"", false, L"", true},
+        {L"missing.zip", tiFenna},
+        {L"Extensionless", tiPradel},
+        {L"base-plain.zip", tiPradelUpdate},
+    });
+
+    EXPECT_TRUE(CopyFiles(form, view));
+
+    EXPECT_EQ(ReadFile(installFolder + L"Lang\\en.txt"), "English");
+    EXPECT_EQ(ReadFile(installFolder + L"extensionless.txt"), "found as .zip");
+    EXPECT_FALSE(Exists(installFolder + L"Lang\\de.txt"));
+    EXPECT_FALSE(Exists(installFolder + L"pradel.txt"));
+    EXPECT_FALSE(Exists(installFolder + L"Norvik.exe"));
+    EXPECT_TRUE(Exists(installFolder + L"Norvik.INI"));
+    // The overall bar counts the packages of the installation's kinds; only those tried move it.
+    const TProgressBar& overall = form.Controls().Get<TProgressBar>(L"ProgressCopyInstall");
+    EXPECT_EQ(overall.Max(), 5);
+    EXPECT_EQ(overall.Position(), 3);
+}
+
+TEST_F(CopyFilesWithPackages, EmptyPackageListStillWritesTheConfiguration)
+{
+    EXPECT_TRUE(CopyFiles(form, view));
+    EXPECT_TRUE(Exists(installFolder + L"Norvik.INI"));
+    EXPECT_EQ(log.Uroven(), 0);
+}
+
+TEST_F(CopyFilesWithPackages, ReadOnlyTargetIsReplacedAndKeepsItsAttributes)
+{
+    WriteFile(installFolder + L"Norvik.exe", "old program");
+    SetFileAttributesW((installFolder + L"Norvik.exe").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    Packages({{L"base-plain.zip", tiFenna}});
+
+    ASSERT_TRUE(CopyFiles(form, view));
+
+    EXPECT_EQ(ReadFile(installFolder + L"Norvik.exe"), Packed(L"Norvik.exe"));
+    EXPECT_EQ(GetFileAttributesW((installFolder + L"Norvik.exe").c_str()),
+              DWORD(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+}
+
+TEST_F(CopyFilesWithPackages, OnlyChangedModeLeavesFilesOfTheSameSizeAndDayAlone)
+{
+    form.InstalovatJenRozdilneSoubory = true;
+    // Same size as packed: one on the packing day at another hour, one a day later.
+    WriteFile(installFolder + L"System\\Tisk.dll", "library 1");
+    SetLocalLastWrite(installFolder + L"System\\Tisk.dll", 2021, 3, 4, 18);
+    WriteFile(installFolder + L"Help\\cs\\Uvod.htm", "<html>1</html>");
+    SetLocalLastWrite(installFolder + L"Help\\cs\\Uvod.htm", 2021, 3, 5, 10);
+    Packages({{L"base-aes256.zip", tiFenna}});
+
+    ASSERT_TRUE(CopyFiles(form, view));
+
+    EXPECT_EQ(ReadFile(installFolder + L"System\\Tisk.dll"), "library 1");
+    EXPECT_EQ(ReadFile(installFolder + L"Help\\cs\\Uvod.htm"), Packed(L"Help\\cs\\Uvod.htm"));
+    EXPECT_EQ(ReadFile(installFolder + L"Norvik.exe"), Packed(L"Norvik.exe"));
+    EXPECT_FALSE(Logged(Text(msgExtractArchive) + std::wstring(L"System\\Tisk.dll")));
+}
+
+TEST_F(CopyFilesWithPackages, FileHeldByARunningClientIsMovedAsideAfterAnOlderCopyIsDeleted)
+{
+    WriteFile(installFolder + L"Norvik.exe", "running client");
+    WriteFile(installFolder + L"Norvik.exe_", "client moved aside last time");
+    Packages({{L"base-plain.zip", tiFenna}});
+    bool copied = false;
+    {
+        THeldFile held(installFolder + L"Norvik.exe", L"image");
+        ASSERT_TRUE(held.Held());
+        copied = CopyFiles(form, view);
+    }
+
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(ReadFile(installFolder + L"Norvik.exe"), Packed(L"Norvik.exe"));
+    EXPECT_EQ(ReadFile(installFolder + L"Norvik.exe_"), "running client");
+    ExpectNoPartialFiles();
+}
+
+TEST_F(CopyFilesWithPackages, FileThatCannotBeReplacedIsRetriedThreeTimesThenAskedAbout)
+{
+    WriteFile(installFolder + L"Norvik.exe", "client holding its file");
+    Packages({{L"base-plain.zip", tiFenna}});
+    std::vector<std::wstring> questions;
+    bool copied = true;
+    {
+        THeldFile held(installFolder + L"Norvik.exe", L"exclusive");
+        ASSERT_TRUE(held.Held());
+        // Not renamed: carry on; the file still cannot be written: do not repeat.
+        questions = AnswerEachModal({mrCancel, mrCancel}, [&] { copied = CopyFiles(form, view); });
+    }
+
+    EXPECT_FALSE(copied);
+    EXPECT_TRUE(StopRequested);
+    const std::wstring target = installFolder + L"Norvik.exe";
+    EXPECT_EQ(questions, (std::vector<std::wstring>{
+                             L"Nepodařilo se přejmenovat soubor \"" + target + L"\". Ukončit instalaci",
+                             L"Chyba při instalaci souboru \"" + target +
+                                 L"\". Soubor zřejmě využívá spuštěný NORVIK Quillo. Opakovat"}));
+    EXPECT_EQ(form.ErrorCreate, 4);
+    EXPECT_EQ(form.FNameExtract, target);
+    EXPECT_EQ(ReadFile(target), "client holding its file");
+    EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
+    ExpectNoPartialFiles();
+}
+
+TEST_F(CopyFilesWithPackages, StopInsideAnEntryKeepsTheOldFileAndWritesNoConfiguration)
+{
+    WriteFile(installFolder + L"Big.bin", "the previous version");
+    Packages({{L"big.zip", tiFenna}, {L"lang-en.zip", tiFenna}});
+    view.stopAtRound = 5;
+
+    EXPECT_FALSE(CopyFiles(form, view));
+
+    EXPECT_EQ(ReadFile(installFolder + L"Big.bin"), "the previous version");
+    EXPECT_FALSE(Exists(installFolder + L"Next.txt"));
+    EXPECT_FALSE(Exists(installFolder + L"en.txt"));
+    EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
+    ExpectNoPartialFiles();
+    EXPECT_EQ(log.Uroven(), 0);
+}
+
+class RefusedEntryWithPackages : public CopyFilesWithPackages, public testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(RefusedEntryWithPackages, IsAFailedEntryAndNothingIsWrittenOutside)
+{
+    const std::wstring package = L"hostile-" + std::wstring(GetParam()) + L".zip";
+    Packages({{package, tiFenna}});
+    const bool driveFileBefore = Exists(L"C:\\escape.txt");
+    bool copied = true;
+
+    const std::vector<std::wstring> questions = AnswerEachModal({mrOk}, [&] { copied = CopyFiles(form, view); });
+
+    EXPECT_FALSE(copied);
+    ASSERT_EQ(questions.size(), 1u);
+    const std::wstring prefix = L"Chyba při rozbalování souboru \"" + FixtureFolder() + package + L"\".\r(";
+    EXPECT_EQ(questions[0].substr(0, prefix.size()), prefix) << Utf8FromWide(questions[0]);
+    EXPECT_TRUE(Logged(L"Chyba při rozbalování souboru \"" + FixtureFolder() + package + L"\". "));
+    EXPECT_EQ(ReadFile(installFolder + L"first.txt"), "first");
+    EXPECT_FALSE(Exists(installFolder + L"last.txt"));
+    EXPECT_TRUE(FilesEndingIn(scratch.Folder(), L"escape.txt").empty());
+    EXPECT_EQ(Exists(L"C:\\escape.txt"), driveFileBefore);
+    EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RefusedEntryWithPackages,
+                         testing::Values(L"parent", L"drive", L"rooted", L"slash-rooted", L"device",
+                                         L"inner-parent"));
+
+TEST_F(CopyFilesWithPackages, RepeatProcessesTheFailedEntryAgainInsteadOfSkippingIt)
+{
+    Packages({{L"hostile-parent.zip", tiFenna}});
+    bool copied = true;
+
+    const std::vector<std::wstring> questions =
+        AnswerEachModal({mrCancel, mrOk}, [&] { copied = CopyFiles(form, view); });
+
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_FALSE(Exists(installFolder + L"last.txt"));
+}
+
+struct UnchangedCase {
+    const char* content;
+    WORD day;
+    WORD hour;
+    bool unchanged;
+};
+
+class UnchangedTarget : public testing::TestWithParam<UnchangedCase> {
+protected:
+    TScratchFolder scratch{"norvik-unchanged-"};
+};
+
+// The entry: 9 bytes, packed on 4 March 2021 at 10:20:30.
+TEST_P(UnchangedTarget, NeedsTheSameSizeAndTheSameDay)
+{
+    TArchiveEntry entry;
+    entry.name = L"Tisk.dll";
+    entry.size = 9;
+    entry.modified = {((2021 - 1980) << 9) | (3 << 5) | 4, (10 << 11) | (20 << 5) | 15};
+    const std::wstring target = scratch.Folder() + L"Tisk.dll";
+    WriteFile(target, GetParam().content);
+    SetLocalLastWrite(target, 2021, 3, GetParam().day, GetParam().hour);
+
+    EXPECT_EQ(IsUnchangedTarget(target, entry), GetParam().unchanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnchangedTarget, testing::Values(
+    UnchangedCase{"library 1", 4, 10, true},
+    UnchangedCase{"library 1", 4, 0, true},
+    UnchangedCase{"library 1", 4, 23, true},
+    UnchangedCase{"library 1", 5, 0, false},
+    UnchangedCase{"library 1", 3, 23, false},
+    UnchangedCase{"library 12", 4, 10, false},
+    UnchangedCase{"library", 4, 10, false}));
+
+TEST(UnchangedTargetMissing, IsNeverUnchanged)
+{
+    TArchiveEntry entry;
+    entry.size = 0;
+    EXPECT_FALSE(IsUnchangedTarget(L"C:\\no-such-folder\\no-such-file", entry));
+}
+}

@@ -1,0 +1,217 @@
+// The recovery of the previous installation from a backup that the backup step
+// made on real folders of the test prefix: what comes back, byte for byte and
+// with its attributes, and how an empty or unreadable backup and an entry that
+// cannot be written are reported.
+#include "base/ProcessState.h"
+#include "base/UnicodeConvert.h"
+#include "base/text/Messages.h"
+#include "engine/BackupPreviousNorvik.h"
+#include "engine/BackupView.h"
+#include "engine/RecoveryPrevNorvik.h"
+#include "engine/RecoveryView.h"
+#include "log/InstallLog.h"
+#include "setupdat/ScratchFolder.h"
+#include "setupdat/SetupDat.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
+#include "ui/ProgressBar.h"
+#include "wizard/FInstall.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <set>
+
+namespace {
+namespace fs = std::filesystem;
+
+std::wstring FixtureFolder()
+{
+    const char* folder = std::getenv("NORVIK_PACKAGE_FIXTURES");
+    if (!folder) return {};
+    std::wstring path = WideFromUtf8(folder);
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    return path + L"\\";
+}
+
+std::string RandomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = char(generator());
+    return bytes;
+}
+
+void WriteFile(const std::wstring& path, const std::string& bytes)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::ofstream(fs::path(path), std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), attributes);
+}
+
+std::string ReadFile(const std::wstring& path)
+{
+    std::ifstream file{fs::path(path), std::ios::binary};
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class TRecordingRecoveryView : public TFormRecoveryView {
+public:
+    using TFormRecoveryView::TFormRecoveryView;
+    void ShowFile(const std::wstring& name) override
+    {
+        shown.insert(name);
+        TFormRecoveryView::ShowFile(name);
+    }
+    std::set<std::wstring> shown;
+};
+
+class RecoveryWithPackages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetLanguageIndex(langCzech);
+        SetupDat = &setupDat;
+        InstallLog = &log;
+        StopRequested = false;
+        form.AdrInstall = scratch.Folder() + L"Norvik";
+        installFolder = form.AdrInstall + L"\\";
+    }
+    void TearDown() override
+    {
+        SetupDat = nullptr;
+        InstallLog = nullptr;
+        StopRequested = false;
+    }
+
+    void Install(const std::vector<std::pair<std::wstring, std::string>>& files)
+    {
+        for (const auto& [relative, bytes] : files) WriteFile(installFolder + relative, bytes);
+    }
+
+    void BackUp()
+    {
+        TFormBackupView backupView(form);
+        ASSERT_TRUE(BackUpPreviousNorvik(form, backupView));
+        ASSERT_FALSE(form.BackupNorvik.empty());
+    }
+
+    bool Logged(const std::wstring& text) const
+    {
+        for (const std::wstring& line : log.Log())
+            if (line.find(text) != std::wstring::npos) return true;
+        return false;
+    }
+
+    int LoggedCount(const std::wstring& text) const
+    {
+        int count = 0;
+        for (const std::wstring& line : log.Log())
+            if (line.find(text) != std::wstring::npos) ++count;
+        return count;
+    }
+
+    void ExpectOutcomeShown(const wchar_t* text)
+    {
+        EXPECT_EQ(form.Controls().Get<TLabel>(L"lblResultRecov").Caption(), text);
+        EXPECT_TRUE(form.Controls().Get<TPanel>(L"pnlRecovResult").Visible());
+        EXPECT_FALSE(form.Controls().Get<TPanel>(L"pnlRecovProgr").Visible());
+        EXPECT_EQ(form.Controls().Get<TLabel>(L"lblFileNameRecov").Caption(), L"");
+        EXPECT_EQ(form.Controls().Get<TProgressBar>(L"ProgressBarRecov").Position(), 0);
+        EXPECT_EQ(form.ActivePage(), tsObnova);
+        EXPECT_TRUE(Logged(text));
+        EXPECT_EQ(log.Uroven(), 0);
+    }
+
+    TSetupDat setupDat;
+    TInstallLog log;
+    TFInstall form{{}, {}};
+    TRecordingRecoveryView view{form};
+    TScratchFolder scratch{"norvik-recovery-"};
+    std::wstring installFolder;
+};
+
+TEST_F(RecoveryWithPackages, RestoresChangedFilesByteForByteWithTheirAttributes)
+{
+    const std::vector<std::pair<std::wstring, std::string>> previous = {
+        {L"Norvik.exe", RandomBytes(200000, 1)},
+        {L"Norvik.INI", "[Norvik]\r\n"},
+        {L"System\\Tisk.dll", "library 1"},
+        {L"Help\\cs\\Příručka\\Úvod.htm", "<html>1</html>"},
+        {L"Zemmet\\www\\app.js", "js 1"},
+    };
+    Install(previous);
+    SetFileAttributesW((installFolder + L"System\\Tisk.dll").c_str(), FILE_ATTRIBUTE_READONLY);
+    BackUp();
+
+    // What a copy stopped half way leaves: files replaced (the read-only one
+    // keeping its attribute), one removed, a new one added.
+    Install({{L"Norvik.exe", RandomBytes(250000, 2)},
+             {L"System\\Tisk.dll", "library 2 bigger"},
+             {L"Zemmet\\www\\app.js", "js 2 bigger"},
+             {L"New.dll", "new in the failed version"}});
+    fs::remove(fs::path(installFolder + L"Help\\cs\\Příručka\\Úvod.htm"));
+
+    EXPECT_TRUE(RecoveryPrevNorvik(form, view));
+
+    for (const auto& [relative, bytes] : previous)
+        EXPECT_EQ(ReadFile(installFolder + relative), bytes) << Utf8FromWide(relative);
+    EXPECT_EQ(GetFileAttributesW((installFolder + L"System\\Tisk.dll").c_str()), DWORD(FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(ReadFile(installFolder + L"New.dll"), "new in the failed version");
+    // Norvik.INI was the same size on the same day, so it was not written again.
+    EXPECT_EQ(view.shown, (std::set<std::wstring>{L"Help\\cs\\Příručka\\Úvod.htm", L"Norvik.exe",
+                                                     L"System\\Tisk.dll", L"Zemmet\\www\\app.js"}));
+    EXPECT_TRUE(Logged(L"onBackupExtractFile"));
+    EXPECT_TRUE(Logged(Text(msgExtractArchive) + std::wstring(L"Norvik.exe")));
+    EXPECT_FALSE(Logged(Text(msgExtractArchive) + std::wstring(L"Norvik.INI")));
+    EXPECT_TRUE(Logged(Text(msgBackupScan)));
+    ExpectOutcomeShown(L"Obnova předchozí verze proběhla v pořádku.");
+}
+
+TEST_F(RecoveryWithPackages, EmptyBackupIsAFailure)
+{
+    ASSERT_FALSE(FixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
+    form.BackupNorvik = FixtureFolder() + L"empty.zip";
+
+    EXPECT_FALSE(RecoveryPrevNorvik(form, view));
+
+    ExpectOutcomeShown(L"Při obnově předchozí verze nastala chyba.");
+}
+
+TEST_F(RecoveryWithPackages, EntryThatCannotBeWrittenFailsTheRecoveryThoughLaterOnesSucceed)
+{
+    Install({{L"A.dll", "a 1"}, {L"B.dll", "b 1"}, {L"C.dll", "c 1"}});
+    BackUp();
+    Install({{L"A.dll", "a 2 bigger"}, {L"B.dll", "b 2 bigger"}, {L"C.dll", "c 2 bigger"}});
+    HANDLE held = CreateFileW((installFolder + L"B.dll").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    const bool restored = RecoveryPrevNorvik(form, view);
+    CloseHandle(held);
+
+    EXPECT_FALSE(restored);
+    EXPECT_EQ(ReadFile(installFolder + L"A.dll"), "a 1");
+    EXPECT_EQ(ReadFile(installFolder + L"B.dll"), "b 2 bigger");
+    EXPECT_EQ(ReadFile(installFolder + L"C.dll"), "c 1");
+    EXPECT_EQ(LoggedCount(L"Při instalaci nastala chyba: "), 3) << "three attempts at B.dll";
+    EXPECT_EQ(fs::exists(fs::path(installFolder + L"B.dll.norvik-part")), false);
+    ExpectOutcomeShown(L"Při obnově předchozí verze nastala chyba.");
+}
+
+TEST_F(RecoveryWithPackages, BackupThatCannotBeOpenedShowsTheFailureAndThrows)
+{
+    form.BackupNorvik = installFolder + L"Backup\\Backup20200101000000.zip";
+
+    EXPECT_THROW(RecoveryPrevNorvik(form, view), std::runtime_error);
+
+    ExpectOutcomeShown(L"Při obnově předchozí verze nastala chyba.");
+}
+}
