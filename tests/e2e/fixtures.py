@@ -14,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
@@ -249,20 +250,24 @@ def demo_installer_with_packages(test, **main):
 
 
 def hold_file(test, path, mode):
-    """A program of ours holding the file open until the test ends: "renamable" as Windows
-    holds a running program (no reading or writing, but it may be renamed), "fixed" so that
-    it can be neither renamed nor deleted."""
-    holder = subprocess.Popen([str(WINE_RUN), os.environ["NORVIK_FILE_HOLDER_EXE"], windows_path(path), mode],
-                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE)
+    """A program of ours holding the file open until the test ends: "image" as Windows holds
+    a running program (no reading or writing, but it may be renamed), "exclusive" so that it
+    can be neither renamed nor deleted."""
+    marker = Path(f"{path}.held")
+    holder = subprocess.Popen([str(WINE_RUN), os.environ["NORVIK_HOLD_FILE_EXE"], windows_path(path), mode],
+                              stdin=subprocess.DEVNULL)
 
     def release():
         holder.kill()
         holder.wait()
-        holder.stdout.close()
 
     test.addCleanup(release)
-    if holder.stdout.readline().strip() != b"holding":
-        raise RuntimeError(f"FileHolder could not open {path}")
+    deadline = time.monotonic() + 30
+    while not marker.exists():
+        if holder.poll() is not None or time.monotonic() > deadline:
+            raise RuntimeError(f"the holding program could not open {path}")
+        time.sleep(0.05)
+    marker.unlink()
 
 
 SHELL_FOLDERS_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"

@@ -153,7 +153,7 @@ class StopAndRestoreTest(InstallRunTestCase):
         folder = previous_installation(self)
         before = folder_snapshot(folder)
         held = folder / "System" / "NorvikSystem.ini"
-        hold_file(self, held, "fixed")
+        hold_file(self, held, "exclusive")
         self.update_through_folder_page(folder)
 
         self.answer("Dotaz", RENAME_FAILED.format(windows_path(held)), "OKBtn")
@@ -172,7 +172,7 @@ class StopAndRestoreTest(InstallRunTestCase):
     def test_no_to_the_restore_question_closes_the_wizard_and_keeps_what_was_copied(self):
         folder = previous_installation(self)
         held = folder / "System" / "NorvikSystem.ini"
-        hold_file(self, held, "fixed")
+        hold_file(self, held, "exclusive")
         self.update_through_folder_page(folder)
         self.answer("Dotaz", RENAME_FAILED.format(windows_path(held)), "OKBtn")
         self.answer("Dotaz", RESTORE_QUESTION, "CancelBtn")
@@ -245,7 +245,7 @@ class CommandLineUpdateTest(InstallRunTestCase):
     def test_a_stop_answered_during_the_copy_ends_with_exit_code_1602(self):
         folder = previous_installation(self)
         held = folder / "System" / "NorvikSystem.ini"
-        hold_file(self, held, "fixed")
+        hold_file(self, held, "exclusive")
         self.run_update(folder, "-b")
         self.answer("Dotaz", RENAME_FAILED.format(windows_path(held)), "OKBtn")
         self.assertEqual(self.installer.wait(timeout=60), EXIT_USER_STOPPED)
