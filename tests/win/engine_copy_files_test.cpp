@@ -196,6 +196,7 @@ protected:
 };
 
 struct ArchiverCase {
+    const char* label;
     const wchar_t* package;
     const wchar_t* dirInstall;
 };
@@ -233,9 +234,10 @@ TEST_P(CopyArchiverWithPackages, UnpacksEveryFileWithItsTimeAndWritesTheConfigur
 }
 
 INSTANTIATE_TEST_SUITE_P(Archivers, CopyArchiverWithPackages,
-                         testing::Values(ArchiverCase{L"base-aes256.zip", L""},
-                                         ArchiverCase{L"base-traditional.zip", L""},
-                                         ArchiverCase{L"base-plain.zip", L"Data"}));
+                         testing::Values(ArchiverCase{"SevenZipAes256", L"base-aes256.zip", L""},
+                                         ArchiverCase{"ZipTraditional", L"base-traditional.zip", L""},
+                                         ArchiverCase{"PythonIntoSubFolder", L"base-plain.zip", L"Data"}),
+                         [](const testing::TestParamInfo<ArchiverCase>& info) { return info.param.label; });
 
 TEST_F(CopyFilesWithPackages, TakesOnlySelectedPackagesAndSkipsOneMissingFromAFolderSource)
 {
@@ -264,6 +266,8 @@ TEST_F(CopyFilesWithPackages, TakesOnlySelectedPackagesAndSkipsOneMissingFromAFo
 
 TEST_F(CopyFilesWithPackages, EmptyPackageListStillWritesTheConfiguration)
 {
+    // The folder page has made the folder.
+    fs::create_directories(fs::path(installFolder));
     EXPECT_TRUE(CopyFiles(form, view));
     EXPECT_TRUE(Exists(installFolder + L"Norvik.INI"));
     EXPECT_EQ(log.Uroven(), 0);
@@ -271,15 +275,17 @@ TEST_F(CopyFilesWithPackages, EmptyPackageListStillWritesTheConfiguration)
 
 TEST_F(CopyFilesWithPackages, ReadOnlyTargetIsReplacedAndKeepsItsAttributes)
 {
-    WriteFile(installFolder + L"Norvik.exe", "old program");
-    SetFileAttributesW((installFolder + L"Norvik.exe").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    const std::wstring target = installFolder + L"Norvik.exe";
+    WriteFile(target, "old program");
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    ASSERT_TRUE(attributes & FILE_ATTRIBUTE_READONLY);
     Packages({{L"base-plain.zip", tiFenna}});
 
     ASSERT_TRUE(CopyFiles(form, view));
 
-    EXPECT_EQ(ReadFile(installFolder + L"Norvik.exe"), Packed(L"Norvik.exe"));
-    EXPECT_EQ(GetFileAttributesW((installFolder + L"Norvik.exe").c_str()),
-              DWORD(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(ReadFile(target), Packed(L"Norvik.exe"));
+    EXPECT_EQ(GetFileAttributesW(target.c_str()), attributes);
 }
 
 TEST_F(CopyFilesWithPackages, OnlyChangedModeLeavesFilesOfTheSameSizeAndDayAlone)
@@ -334,10 +340,11 @@ TEST_F(CopyFilesWithPackages, FileThatCannotBeReplacedIsRetriedThreeTimesThenAsk
     EXPECT_FALSE(copied);
     EXPECT_TRUE(StopRequested);
     const std::wstring target = installFolder + L"Norvik.exe";
+    // The box puts its own " ? " after a question.
     EXPECT_EQ(questions, (std::vector<std::wstring>{
-                             L"Nepodařilo se přejmenovat soubor \"" + target + L"\". Ukončit instalaci",
+                             L"Nepodařilo se přejmenovat soubor \"" + target + L"\". Ukončit instalaci ? ",
                              L"Chyba při instalaci souboru \"" + target +
-                                 L"\". Soubor zřejmě využívá spuštěný NORVIK Quillo. Opakovat"}));
+                                 L"\". Soubor zřejmě využívá spuštěný NORVIK Quillo. Opakovat ? "}));
     EXPECT_EQ(form.ErrorCreate, 4);
     EXPECT_EQ(form.FNameExtract, target);
     EXPECT_EQ(ReadFile(target), "client holding its file");
