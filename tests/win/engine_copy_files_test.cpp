@@ -324,6 +324,31 @@ TEST_F(CopyFilesWithPackages, FileHeldByARunningClientIsMovedAsideAfterAnOlderCo
     ExpectNoPartialFiles();
 }
 
+TEST_F(CopyFilesWithPackages, OlderCopyThatCannotBeDeletedIsAskedAboutAndNoStopsTheRun)
+{
+    WriteFile(installFolder + L"Norvik.exe", "running client");
+    WriteFile(installFolder + L"Norvik.exe_", "older client still running");
+    Packages({{L"base-plain.zip", tiFenna}});
+    std::vector<std::wstring> questions;
+    bool copied = true;
+    {
+        THeldFile client(installFolder + L"Norvik.exe", L"image");
+        THeldFile olderClient(installFolder + L"Norvik.exe_", L"exclusive");
+        ASSERT_TRUE(client.Held() && olderClient.Held());
+        // Repeat the deletion once, then give up.
+        questions = AnswerEachModal({mrOk, mrCancel}, [&] { copied = CopyFiles(form, view); });
+    }
+
+    EXPECT_FALSE(copied);
+    const std::wstring question =
+        L"Nepodařilo se smazat soubor \"" + installFolder + L"Norvik.exe_\". Opakovat ? ";
+    EXPECT_EQ(questions, (std::vector<std::wstring>{question, question}));
+    EXPECT_EQ(ReadFile(installFolder + L"Norvik.exe"), "running client");
+    EXPECT_EQ(ReadFile(installFolder + L"Norvik.exe_"), "older client still running");
+    EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
+    ExpectNoPartialFiles();
+}
+
 TEST_F(CopyFilesWithPackages, FileThatCannotBeReplacedIsRetriedThreeTimesThenAskedAbout)
 {
     WriteFile(installFolder + L"Norvik.exe", "client holding its file");
