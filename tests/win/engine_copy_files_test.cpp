@@ -273,6 +273,18 @@ TEST_F(CopyFilesWithPackages, EmptyPackageListStillWritesTheConfiguration)
     EXPECT_EQ(log.Uroven(), 0);
 }
 
+TEST_F(CopyFilesWithPackages, PackageThatIsNotAnArchiveEndsTheStepWithItsError)
+{
+    Packages({{L"lang-en.zip", tiFenna}, {L"broken.zip", tiFenna}, {L"Extensionless", tiFenna}});
+
+    EXPECT_THROW(CopyFiles(form, view), std::runtime_error);
+
+    EXPECT_EQ(ReadFile(installFolder + L"en.txt"), "English");
+    EXPECT_FALSE(Exists(installFolder + L"extensionless.txt"));
+    EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
+    EXPECT_EQ(log.Uroven(), 0);
+}
+
 TEST_F(CopyFilesWithPackages, ReadOnlyTargetIsReplacedAndKeepsItsAttributes)
 {
     const std::wstring target = installFolder + L"Norvik.exe";
