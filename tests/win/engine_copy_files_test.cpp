@@ -196,6 +196,7 @@ protected:
 };
 
 struct ArchiverCase {
+    const char* label;
     const wchar_t* package;
     const wchar_t* dirInstall;
 };
@@ -233,9 +234,10 @@ TEST_P(CopyArchiverWithPackages, UnpacksEveryFileWithItsTimeAndWritesTheConfigur
 }
 
 INSTANTIATE_TEST_SUITE_P(Archivers, CopyArchiverWithPackages,
-                         testing::Values(ArchiverCase{L"base-aes256.zip", L""},
-                                         ArchiverCase{L"base-traditional.zip", L""},
-                                         ArchiverCase{L"base-plain.zip", L"Data"}));
+                         testing::Values(ArchiverCase{"SevenZipAes256", L"base-aes256.zip", L""},
+                                         ArchiverCase{"ZipTraditional", L"base-traditional.zip", L""},
+                                         ArchiverCase{"PythonIntoSubFolder", L"base-plain.zip", L"Data"}),
+                         [](const testing::TestParamInfo<ArchiverCase>& info) { return info.param.label; });
 
 TEST_F(CopyFilesWithPackages, TakesOnlySelectedPackagesAndSkipsOneMissingFromAFolderSource)
 {
@@ -264,22 +266,38 @@ TEST_F(CopyFilesWithPackages, TakesOnlySelectedPackagesAndSkipsOneMissingFromAFo
 
 TEST_F(CopyFilesWithPackages, EmptyPackageListStillWritesTheConfiguration)
 {
+    // The folder page has made the folder.
+    fs::create_directories(fs::path(installFolder));
     EXPECT_TRUE(CopyFiles(form, view));
     EXPECT_TRUE(Exists(installFolder + L"Norvik.INI"));
     EXPECT_EQ(log.Uroven(), 0);
 }
 
+TEST_F(CopyFilesWithPackages, PackageThatIsNotAnArchiveEndsTheStepWithItsError)
+{
+    Packages({{L"lang-en.zip", tiFenna}, {L"broken.zip", tiFenna}, {L"Extensionless", tiFenna}});
+
+    EXPECT_THROW(CopyFiles(form, view), std::runtime_error);
+
+    EXPECT_EQ(ReadFile(installFolder + L"en.txt"), "English");
+    EXPECT_FALSE(Exists(installFolder + L"extensionless.txt"));
+    EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
+    EXPECT_EQ(log.Uroven(), 0);
+}
+
 TEST_F(CopyFilesWithPackages, ReadOnlyTargetIsReplacedAndKeepsItsAttributes)
 {
-    WriteFile(installFolder + L"Norvik.exe", "old program");
-    SetFileAttributesW((installFolder + L"Norvik.exe").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    const std::wstring target = installFolder + L"Norvik.exe";
+    WriteFile(target, "old program");
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    ASSERT_TRUE(attributes & FILE_ATTRIBUTE_READONLY);
     Packages({{L"base-plain.zip", tiFenna}});
 
     ASSERT_TRUE(CopyFiles(form, view));
 
-    EXPECT_EQ(ReadFile(installFolder + L"Norvik.exe"), Packed(L"Norvik.exe"));
-    EXPECT_EQ(GetFileAttributesW((installFolder + L"Norvik.exe").c_str()),
-              DWORD(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(ReadFile(target), Packed(L"Norvik.exe"));
+    EXPECT_EQ(GetFileAttributesW(target.c_str()), attributes);
 }
 
 TEST_F(CopyFilesWithPackages, OnlyChangedModeLeavesFilesOfTheSameSizeAndDayAlone)
@@ -318,6 +336,31 @@ TEST_F(CopyFilesWithPackages, FileHeldByARunningClientIsMovedAsideAfterAnOlderCo
     ExpectNoPartialFiles();
 }
 
+TEST_F(CopyFilesWithPackages, OlderCopyThatCannotBeDeletedIsAskedAboutAndNoStopsTheRun)
+{
+    WriteFile(installFolder + L"Norvik.exe", "running client");
+    WriteFile(installFolder + L"Norvik.exe_", "older client still running");
+    Packages({{L"base-plain.zip", tiFenna}});
+    std::vector<std::wstring> questions;
+    bool copied = true;
+    {
+        THeldFile client(installFolder + L"Norvik.exe", L"image");
+        THeldFile olderClient(installFolder + L"Norvik.exe_", L"exclusive");
+        ASSERT_TRUE(client.Held() && olderClient.Held());
+        // Repeat the deletion once, then give up.
+        questions = AnswerEachModal({mrOk, mrCancel}, [&] { copied = CopyFiles(form, view); });
+    }
+
+    EXPECT_FALSE(copied);
+    const std::wstring question =
+        L"Nepodařilo se smazat soubor \"" + installFolder + L"Norvik.exe_\". Opakovat ? ";
+    EXPECT_EQ(questions, (std::vector<std::wstring>{question, question}));
+    EXPECT_EQ(ReadFile(installFolder + L"Norvik.exe"), "running client");
+    EXPECT_EQ(ReadFile(installFolder + L"Norvik.exe_"), "older client still running");
+    EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
+    ExpectNoPartialFiles();
+}
+
 TEST_F(CopyFilesWithPackages, FileThatCannotBeReplacedIsRetriedThreeTimesThenAskedAbout)
 {
     WriteFile(installFolder + L"Norvik.exe", "client holding its file");
@@ -334,10 +377,11 @@ TEST_F(CopyFilesWithPackages, FileThatCannotBeReplacedIsRetriedThreeTimesThenAsk
     EXPECT_FALSE(copied);
     EXPECT_TRUE(StopRequested);
     const std::wstring target = installFolder + L"Norvik.exe";
+    // The box puts its own " ? " after a question.
     EXPECT_EQ(questions, (std::vector<std::wstring>{
-                             L"Nepodařilo se přejmenovat soubor \"" + target + L"\". Ukončit instalaci",
+                             L"Nepodařilo se přejmenovat soubor \"" + target + L"\". Ukončit instalaci ? ",
                              L"Chyba při instalaci souboru \"" + target +
-                                 L"\". Soubor zřejmě využívá spuštěný NORVIK Quillo. Opakovat"}));
+                                 L"\". Soubor zřejmě využívá spuštěný NORVIK Quillo. Opakovat ? "}));
     EXPECT_EQ(form.ErrorCreate, 4);
     EXPECT_EQ(form.FNameExtract, target);
     EXPECT_EQ(ReadFile(target), "client holding its file");

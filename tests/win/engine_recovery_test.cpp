@@ -149,6 +149,8 @@ TEST_F(RecoveryWithPackages, RestoresChangedFilesByteForByteWithTheirAttributes)
     };
     Install(previous);
     SetFileAttributesW((installFolder + L"System\\Tisk.dll").c_str(), FILE_ATTRIBUTE_READONLY);
+    const DWORD readOnly = GetFileAttributesW((installFolder + L"System\\Tisk.dll").c_str());
+    ASSERT_TRUE(readOnly & FILE_ATTRIBUTE_READONLY);
     BackUp();
 
     // What a copy stopped half way leaves: files replaced (the read-only one
@@ -163,7 +165,7 @@ TEST_F(RecoveryWithPackages, RestoresChangedFilesByteForByteWithTheirAttributes)
 
     for (const auto& [relative, bytes] : previous)
         EXPECT_EQ(ReadFile(installFolder + relative), bytes) << Utf8FromWide(relative);
-    EXPECT_EQ(GetFileAttributesW((installFolder + L"System\\Tisk.dll").c_str()), DWORD(FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(GetFileAttributesW((installFolder + L"System\\Tisk.dll").c_str()), readOnly);
     EXPECT_EQ(ReadFile(installFolder + L"New.dll"), "new in the failed version");
     // Norvik.INI was the same size on the same day, so it was not written again.
     EXPECT_EQ(view.shown, (std::set<std::wstring>{L"Help\\cs\\Příručka\\Úvod.htm", L"Norvik.exe",

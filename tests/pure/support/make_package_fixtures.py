@@ -82,6 +82,7 @@ def main():
     pack_with_python(output / "pradel.zip", {"pradel.txt": b"Pradel only"})
     pack_with_python(output / "Extensionless.zip", {"extensionless.txt": b"found as .zip"})
     pack_with_python(output / "empty.zip", {})
+    (output / "broken.zip").write_bytes(b"not an archive at all")
     for label, name in HOSTILE_NAMES.items():
         pack_with_python(output / f"hostile-{label}.zip",
                          {"first.txt": b"first", name: b"escaped", "last.txt": b"last"})
