@@ -41,9 +41,10 @@ Usage:
       makes it. Without --source the packages are looked up as an install run
       started beside SETUP.dat does: in LocalPath, or the folder of SETUP.dat
       when LocalPath is empty, then at InstallServer (a folder, or a web
-      address that is downloaded from). With --source, only there. One line on standard error for each problem: a missing
-      package, a failed download, a wrong password, a damaged archive, an
-      unreadable description.
+      address that is downloaded from). With --source, only there. One line
+      on standard error for each problem: a missing package, a failed
+      download, a wrong password, a damaged archive, an unreadable
+      description.
 
   NorvikPack --help
       This text.
