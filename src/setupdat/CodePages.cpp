@@ -3,6 +3,7 @@
 #include "base/AsciiText.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 // Bytes that windows-1250 leaves undefined (0x81, 0x83, 0x88, 0x90, 0x98)
@@ -74,6 +75,24 @@ std::wstring WideFromCodePage(std::string_view bytes, const TCodePageTable& tabl
     for (char byte : bytes) {
         auto value = static_cast<unsigned char>(byte);
         out += wchar_t(value < 0x80 ? char16_t(value) : table[value - 0x80]);
+    }
+    return out;
+}
+
+std::optional<std::string> CodePageFromWide(std::wstring_view text, const TCodePageTable& table)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        const auto code = std::uint32_t(c);
+        if (code < 0x80) {
+            out += char(code);
+            continue;
+        }
+        const auto found =
+            std::find_if(table.begin(), table.end(), [code](char16_t entry) { return std::uint32_t(entry) == code; });
+        if (found == table.end()) return std::nullopt;
+        out += char(0x80 + (found - table.begin()));
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,3 +16,7 @@ const TCodePageTable& Iso8859_2();
 const TCodePageTable* CodePageByName(std::string_view encodingName);
 
 std::wstring WideFromCodePage(std::string_view bytes, const TCodePageTable& table);
+
+// The text in the table's code page, as Windows converts it but without its
+// best-fit guesses: nothing when a character has no byte of its own there.
+std::optional<std::string> CodePageFromWide(std::wstring_view text, const TCodePageTable& table);

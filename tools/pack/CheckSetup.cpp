@@ -86,7 +86,8 @@ private:
 };
 }
 
-int CheckSetup(const std::wstring& setupDatPath, const std::optional<std::wstring>& source)
+int CheckSetup(const std::wstring& setupDatPath, const std::optional<std::wstring>& source,
+               const TPasswordCodePage& codePage)
 {
     TSetupDat description;
     try {
@@ -116,7 +117,7 @@ int CheckSetup(const std::wstring& setupDatPath, const std::optional<std::wstrin
         notFound = "neither in " + local + " nor at " + server;
     }
     const TSetupDatHooks hooks = ToolHooks(scratch.SubFolder(L"downloads"), programFolder);
-    TPackageCheck check(sources, hooks, PasswordBytes(description.ZipPassword), notFound);
+    TPackageCheck check(sources, hooks, PasswordBytes(description.ZipPassword, codePage), notFound);
 
     std::set<std::wstring> checked;
     int problems = 0;

@@ -16,8 +16,3 @@ TSetupDat LoadDescriptionFile(const std::wstring& setupDatPath)
     if (read.Cause.empty()) throw TToolError(file + ": no such file");
     throw TToolError(file + ": unreadable description: " + Utf8FromWide(read.Cause));
 }
-
-std::string PasswordBytes(const std::wstring& password)
-{
-    return Utf8FromWide(password);
-}

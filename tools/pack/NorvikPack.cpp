@@ -5,6 +5,7 @@
 #include "Console.h"
 #include "PackPackage.h"
 #include "PackSetup.h"
+#include "PasswordCodePage.h"
 #include "ToolError.h"
 
 #include <optional>
@@ -20,26 +21,30 @@ Usage:
       that the installer's own reader cannot read is refused.
 
   NorvikPack pack-package FOLDER PACKAGE.zip --password-from SETUP.dat
+                          [--code-page 1250]
       Packs every file below FOLDER, sub-folders included, into a new ZIP
       archive PACKAGE.zip. Entry names are the paths relative to FOLDER with
       forward slashes, in UTF-8; sub-folders are entries too. Files are
       deflated and encrypted with AES-256 under the package password of the
       description in SETUP.dat (its Password element, unshifted as the
-      installer does). The password's bytes are its UTF-8 encoding, which for
-      the plain letters and digits a password should consist of is the same
-      in every code page.
+      installer does). The password's bytes are those of the code page, as
+      the installer hands it over in the ANSI code page of the Windows it runs
+      on: the package opens only where that is the same code page. 1250, the
+      default, is the only one known. A password with a character that the
+      code page has no byte for is refused.
 
-  NorvikPack check SETUP.dat [--source FOLDER_OR_URL]
+  NorvikPack check SETUP.dat [--source FOLDER_OR_URL] [--code-page 1250]
       Reads SETUP.dat with the installer's code and prints the description's
       values and its packages. Then fetches every package (its FileName, with
       ".zip" added when the name has no extension) and reads every entry of it
-      whole with the package password. Without --source the packages are
-      looked up as an install run started beside SETUP.dat does: in LocalPath,
-      or the folder of SETUP.dat when LocalPath is empty, then at InstallServer
-      (a folder, or a web address that is downloaded from). With --source,
-      only there. One line on standard error for each problem: a missing
-      package, a failed download, a wrong password, a damaged archive, an
-      unreadable description.
+      whole with the package password in the code page, as pack-package
+      makes it. Without --source the packages are looked up as an install run
+      started beside SETUP.dat does: in LocalPath, or the folder of SETUP.dat
+      when LocalPath is empty, then at InstallServer (a folder, or a web
+      address that is downloaded from). With --source, only there. One line
+      on standard error for each problem: a missing package, a failed
+      download, a wrong password, a damaged archive, an unreadable
+      description.
 
   NorvikPack --help
       This text.
@@ -48,6 +53,13 @@ Exit codes: 0 done and all is well, 1 a failure or problems found, 2 wrong usage
 No command prints a password, neither the container's nor the packages'.
 Output is UTF-8.
 )";
+
+std::optional<std::wstring> OptionValue(const TCommandArguments& arguments, const wchar_t* name)
+{
+    const auto given = arguments.Options.find(name);
+    if (given == arguments.Options.end()) return std::nullopt;
+    return given->second;
+}
 
 void ExpectPlain(const TCommandArguments& arguments, std::size_t count, const char* command)
 {
@@ -64,19 +76,18 @@ int RunCommand(const std::wstring& command, const std::vector<std::wstring>& res
         return PackSetup(arguments.Plain[0], arguments.Plain[1]);
     }
     if (command == L"pack-package") {
-        const TCommandArguments arguments = SplitArguments(rest, {L"--password-from"});
+        const TCommandArguments arguments = SplitArguments(rest, {L"--password-from", L"--code-page"});
         ExpectPlain(arguments, 2, "pack-package");
-        const auto setupDat = arguments.Options.find(L"--password-from");
-        if (setupDat == arguments.Options.end()) throw TUsageError("pack-package needs --password-from SETUP.dat");
-        return PackPackage(arguments.Plain[0], arguments.Plain[1], setupDat->second);
+        const std::optional<std::wstring> setupDat = OptionValue(arguments, L"--password-from");
+        if (!setupDat) throw TUsageError("pack-package needs --password-from SETUP.dat");
+        const TPasswordCodePage codePage = PasswordCodePage(OptionValue(arguments, L"--code-page"));
+        return PackPackage(arguments.Plain[0], arguments.Plain[1], *setupDat, codePage);
     }
     if (command == L"check") {
-        const TCommandArguments arguments = SplitArguments(rest, {L"--source"});
+        const TCommandArguments arguments = SplitArguments(rest, {L"--source", L"--code-page"});
         ExpectPlain(arguments, 1, "check");
-        std::optional<std::wstring> source;
-        if (const auto given = arguments.Options.find(L"--source"); given != arguments.Options.end())
-            source = given->second;
-        return CheckSetup(arguments.Plain[0], source);
+        const TPasswordCodePage codePage = PasswordCodePage(OptionValue(arguments, L"--code-page"));
+        return CheckSetup(arguments.Plain[0], OptionValue(arguments, L"--source"), codePage);
     }
     throw TUsageError("unknown command " + Printable(command));
 }

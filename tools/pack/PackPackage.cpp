@@ -10,12 +10,13 @@
 
 #include <algorithm>
 
-int PackPackage(const std::wstring& folder, const std::wstring& packagePath, const std::wstring& setupDatPath)
+int PackPackage(const std::wstring& folder, const std::wstring& packagePath, const std::wstring& setupDatPath,
+                const TPasswordCodePage& codePage)
 {
     const TSetupDat description = LoadDescriptionFile(setupDatPath);
     if (description.ZipPassword.empty())
         throw TToolError(Utf8Path(setupDatPath) + ": the description gives no package password");
-    const std::string password = PasswordBytes(description.ZipPassword);
+    const std::string password = PasswordBytes(description.ZipPassword, codePage);
 
     const std::vector<TFolderItem> items = FolderContents(folder, packagePath);
     const auto files =

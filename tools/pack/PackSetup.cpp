@@ -6,6 +6,7 @@
 #include "ToolError.h"
 
 #include "base/BuildSettings.h"
+#include "base/UnicodeConvert.h"
 #include "setupdat/ContainerReader.h"
 #include "setupdat/LocalFile.h"
 #include "setupdat/NativePath.h"
@@ -46,7 +47,8 @@ int PackSetup(const std::wstring& descriptionPath, const std::wstring& setupDatP
     const TSetupDat description = ReadableDescription(descriptionPath, *xml);
 
     RequireAesSupport();
-    const std::string password = PasswordBytes(BuildSettings::ContainerPassword);
+    // The installer opens the container with the UTF-8 bytes of this password, whatever the code page.
+    const std::string password = Utf8FromWide(BuildSettings::ContainerPassword);
     TZipArchive container(setupDatPath, TZipArchive::TMode::CreateNew);
     AddEncryptedBytes(container, DescriptionEntry, *xml, password);
     container.Close();

@@ -7,6 +7,8 @@ Environment:
   NORVIK_ROOT                the source tree
   NORVIK_CONTAINER_PASSWORD  the build's container password
 """
+import hashlib
+import hmac
 import http.server
 import os
 import pathlib
@@ -16,6 +18,7 @@ import subprocess
 import tempfile
 import threading
 import unittest
+import zipfile
 from urllib.parse import unquote, urlsplit
 
 TOOL = pathlib.Path(os.environ["NORVIK_PACK"])
@@ -26,6 +29,10 @@ UNDER_WINE = TOOL.suffix.lower() == ".exe"
 # Upper and lower case letters and digits: the shifted form has C1 controls, Latin-1 letters and ASCII.
 PACKAGE_PASSWORD = "Kavrin7demo"
 OTHER_PASSWORD = "OTHER"
+# Czech letters, which code page 1250 holds and UTF-8 writes otherwise; and a
+# Spanish letter, which 1250 lacks (Windows would turn it into a plain "n").
+CZECH_PASSWORD = "Heslo-žluťoučký"
+UNREPRESENTABLE_PASSWORD = "Jalapeño-7"
 WEB_HOST = "dl.norvik.lan:8080"
 
 # FileName in the description, package file, {entry: content}; None marks a folder.
@@ -100,7 +107,8 @@ def seven_zip_entries(archive, password):
 
 
 class ToolTestCase(unittest.TestCase):
-    SECRETS = [PACKAGE_PASSWORD, shifted(PACKAGE_PASSWORD), CONTAINER_PASSWORD, OTHER_PASSWORD]
+    SECRETS = [PACKAGE_PASSWORD, shifted(PACKAGE_PASSWORD), CONTAINER_PASSWORD, OTHER_PASSWORD,
+               CZECH_PASSWORD, shifted(CZECH_PASSWORD), UNREPRESENTABLE_PASSWORD, shifted(UNREPRESENTABLE_PASSWORD)]
 
     def tool(self, *arguments, env=None):
         """Runs NorvikPack; whatever it prints never holds a password."""
@@ -280,6 +288,69 @@ class WebSource:
         self.server.server_close()
 
 
+def aes_password_matches(archive, entry_name, password_bytes):
+    """Whether the WinZip AES-256 entry was encrypted with exactly these
+    password bytes: the key derived from them must give the entry's password
+    check value and the authentication code of its data."""
+    with zipfile.ZipFile(archive) as listing:
+        info = listing.getinfo(entry_name)
+    with open(archive, "rb") as file:
+        file.seek(info.header_offset + 26)
+        name_length, extra_length = int.from_bytes(file.read(2), "little"), int.from_bytes(file.read(2), "little")
+        file.seek(name_length + extra_length, os.SEEK_CUR)
+        data = file.read(info.compress_size)
+    salt, check_value, encrypted, code = data[:16], data[16:18], data[18:-10], data[-10:]
+    keys = hashlib.pbkdf2_hmac("sha1", password_bytes, salt, 1000, 32 + 32 + 2)
+    return (keys[64:] == check_value
+            and hmac.new(keys[32:64], encrypted, hashlib.sha1).digest()[:10] == code)
+
+
+class PasswordCodePageTest(ToolTestCase):
+    def setUp(self):
+        self.work = pathlib.Path(tempfile.mkdtemp(prefix="norvik-pack-"))
+        write_tree(self.work / "sources", {"Norvik.ini": b"[Norvik]\r\nEdice=Demo\r\n"})
+
+    def tearDown(self):
+        shutil.rmtree(self.work)
+
+    def product(self, password):
+        zip_files = "<ZipFiles><ZipFile><FileName>Base.zip</FileName></ZipFile></ZipFiles>"
+        (self.work / "setup.xml").write_bytes(description_xml(password=password, zip_files=zip_files))
+        result = self.tool("pack-setup", self.work / "setup.xml", self.work / "setup.dat")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return self.work / "setup.dat"
+
+    def test_the_password_is_written_in_code_page_1250(self):
+        setup_dat = self.product(CZECH_PASSWORD)
+        for option in (["--code-page", "1250"], []):
+            with self.subTest(option=option):
+                package = self.work / "Base.zip"
+                package.unlink(missing_ok=True)
+                result = self.tool("pack-package", self.work / "sources", package, "--password-from", setup_dat,
+                                   *option)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue(aes_password_matches(package, "Norvik.ini", CZECH_PASSWORD.encode("cp1250")))
+                self.assertFalse(aes_password_matches(package, "Norvik.ini", CZECH_PASSWORD.encode("utf-8")))
+                checked = self.tool("check", setup_dat, *option)
+                self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+                self.assertIn("OK  Base.zip: 1 file", checked.stdout)
+
+    def test_a_password_the_code_page_cannot_hold_is_refused(self):
+        setup_dat = self.product(UNREPRESENTABLE_PASSWORD)
+        commands = [
+            ["pack-package", self.work / "sources", self.work / "Base.zip", "--password-from", setup_dat],
+            ["check", setup_dat, "--code-page", "1250"],
+        ]
+        for command in commands:
+            with self.subTest(command=command[0]):
+                result = self.tool(*command)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn("NorvikPack: the package password holds a character that code page 1250 has no byte "
+                              "for", result.stderr)
+                self.assertNotIn("ñ", result.stdout + result.stderr)
+        self.assertFalse((self.work / "Base.zip").exists())
+
+
 class RefusalTest(ToolTestCase):
     def setUp(self):
         self.work = pathlib.Path(tempfile.mkdtemp(prefix="norvik-pack-"))
@@ -344,9 +415,14 @@ class RefusalTest(ToolTestCase):
         result = self.tool("--help")
         self.assertEqual(result.returncode, 0)
         for text in ("pack-setup DESCRIPTION.xml SETUP.dat", "pack-package FOLDER PACKAGE.zip --password-from",
-                     "check SETUP.dat [--source FOLDER_OR_URL]", "UTF-8"):
+                     "[--code-page 1250]", "check SETUP.dat [--source FOLDER_OR_URL] [--code-page 1250]", "UTF-8"):
             self.assertIn(text, result.stdout)
-        for arguments in ([], ["unpack"], ["check"], ["pack-package", "a", "b.zip"], ["check", "s.dat", "--src", "x"]):
+        # ISO-8859-2 has a table, but it is no Windows ANSI code page.
+        wrong = ([], ["unpack"], ["check"], ["pack-package", "a", "b.zip"], ["check", "s.dat", "--src", "x"],
+                 ["check", "s.dat", "--code-page", "1252"], ["check", "s.dat", "--code-page", "28592"],
+                 ["pack-package", "a", "b.zip", "--password-from", "s.dat", "--code-page", "cp1250"],
+                 ["pack-package", "a", "b.zip", "--password-from", "s.dat", "--code-page"])
+        for arguments in wrong:
             with self.subTest(arguments=arguments):
                 result = self.tool(*arguments)
                 self.assertEqual(result.returncode, 2)

@@ -1,0 +1,62 @@
+// Packs every file below a folder with WriteZipArchive, as the backup of the
+// previous installation does, and prints the time it took (on the clock and
+// on the processor) and the archive's size; the archive is deleted afterwards. scripts/backup-bench sets it
+// against `zip -9 -r` on the same folder.
+//   backup_bench FOLDER ARCHIVE
+#include "engine/ZipWriter.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+class TQuietProgress : public TArchiveProgress {
+public:
+    void FileStarted(std::size_t, const TArchiveItem&) override {}
+    void FileBytes(std::uint64_t, std::uint64_t) override {}
+    bool StopRequested() override { return false; }
+};
+
+std::vector<TArchiveItem> FilesBelow(const std::filesystem::path& folder)
+{
+    std::vector<TArchiveItem> items;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            items.push_back({entry.path(), entry.path().lexically_relative(folder).wstring()});
+    std::sort(items.begin(), items.end(),
+              [](const TArchiveItem& a, const TArchiveItem& b) { return a.entryName < b.entryName; });
+    return items;
+}
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: backup_bench FOLDER ARCHIVE\n");
+        return 2;
+    }
+    const std::filesystem::path archive = argv[2];
+    const std::vector<TArchiveItem> items = FilesBelow(argv[1]);
+    TQuietProgress progress;
+
+    const auto start = std::chrono::steady_clock::now();
+    const TArchiveResult result = WriteZipArchive(archive, items, progress);
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    if (result.status != TArchiveStatus::Written) {
+        std::fprintf(stderr, "backup_bench: %s\n", result.reason.c_str());
+        return 1;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::error_code ignored;
+    const auto bytes = std::filesystem::file_size(archive, ignored);
+    std::filesystem::remove(archive, ignored);
+    std::printf("files=%zu bytes=%llu seconds=%.3f cpu=%.3f\n", items.size(), static_cast<unsigned long long>(bytes),
+                seconds.count(), cpu);
+    return 0;
+}
