@@ -47,7 +47,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     HWND window = CreateWindowW(WindowClass, Caption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 480, 200,
                                 nullptr, nullptr, instance, nullptr);
     if (!window) return 1;
-    ShowWindow(window, showCommand);
+    // The installer starts the client hidden and leaves showing the window to it, as the real client does.
+    ShowWindow(window, showCommand == SW_HIDE ? SW_SHOWNORMAL : showCommand);
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -7,6 +7,9 @@
 #include <ctime>
 #include <fstream>
 #include <system_error>
+#include <vector>
+
+#include <zlib.h>
 
 namespace {
 // Thrown by the sink when the progress asks to stop; never leaves this file.
@@ -60,8 +63,27 @@ TArchiveReader::TArchiveReader(const std::wstring& archive, std::string password
         entry.name = WideFromUtf8(stat.name);
         entry.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
         if (stat.valid & ZIP_STAT_MTIME) entry.modified = DosDateTimeOf(stat.mtime);
+        if (stat.valid & ZIP_STAT_CRC) entry.crc = stat.crc;
         FEntries.push_back(std::move(entry));
     }
+}
+
+bool FileHoldsEntry(const std::wstring& file, const TArchiveEntry& entry)
+{
+    if (!entry.crc || entry.IsFolder()) return false;
+    std::ifstream in(NativePath(file), std::ios::binary);
+    if (!in) return false;
+    std::vector<char> piece(64 * 1024);
+    std::uint64_t size = 0;
+    uLong crc = crc32(0, nullptr, 0);
+    while (in) {
+        in.read(piece.data(), std::streamsize(piece.size()));
+        const auto got = std::size_t(in.gcount());
+        size += got;
+        if (size > entry.size) return false;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), uInt(got));
+    }
+    return !in.bad() && size == entry.size && std::uint32_t(crc) == *entry.crc;
 }
 
 bool TArchiveReader::ExtractToFile(const TArchiveEntry& entry, const std::wstring& file,

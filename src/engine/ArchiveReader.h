@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct TArchiveEntry {
     std::wstring name;  // the stored path, folders divided by slashes; a folder entry ends in one
     std::uint64_t size = 0;
     TDosDateTime modified;
+    std::optional<std::uint32_t> crc;  // of the plain bytes, when the archive tells it
 
     bool IsFolder() const { return !name.empty() && (name.back() == L'/' || name.back() == L'\\'); }
     // The part after the last folder delimiter.
@@ -31,6 +33,10 @@ class TEntryFileNotCreated : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Whether the file holds exactly the entry's plain bytes: the same size and
+// the same CRC-32. False when the file cannot be read or the entry has no CRC.
+bool FileHoldsEntry(const std::wstring& file, const TArchiveEntry& entry);
 
 // Asked after each piece of an entry is written: how far it is, out of how
 // much; false stops the extraction of the entry.

@@ -37,7 +37,9 @@ void RestoreEntry(TRecoveryView& view, TArchiveReader& reader, const TArchiveEnt
     if (!target)
         throw std::runtime_error("The entry " + Utf8FromWide(entry.name) + " would be written outside the folder " +
                                  Utf8FromWide(installFolder));
-    if (entry.IsFolder() || IsUnchangedTarget(*target, entry)) return;
+    // Only the same bytes count as unchanged: a file of the failed copy with the size and the day of
+    // the saved one (a build of the same day) would otherwise stay instead of the saved one.
+    if (entry.IsFolder() || FileHoldsEntry(*target, entry)) return;
 
     std::optional<TKeptAttributes> attributes;
     if (GetFileAttributesW(target->c_str()) != INVALID_FILE_ATTRIBUTES) attributes.emplace(*target);

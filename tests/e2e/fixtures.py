@@ -251,8 +251,8 @@ def demo_installer_with_packages(test, **main):
 
 def hold_file(test, path, mode):
     """A program of ours holding the file open until the test ends: "image" as Windows holds
-    a running program (no reading or writing, but it may be renamed), "exclusive" so that it
-    can be neither renamed nor deleted."""
+    a running program (others may read or rename it, not write it), "exclusive" so that it
+    can be neither read, renamed nor deleted."""
     marker = Path(f"{path}.held")
     holder = subprocess.Popen([str(WINE_RUN), os.environ["NORVIK_HOLD_FILE_EXE"], windows_path(path), mode],
                               stdin=subprocess.DEVNULL)

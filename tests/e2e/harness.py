@@ -339,19 +339,24 @@ def screen_colours(rect):
 class WineProgram:
     """A Windows program running in the background through scripts/wine-run."""
 
-    def __init__(self, process, command, reported=False):
+    def __init__(self, process, command, report=None):
         self._process = process
         self.command = command
-        self._reported = reported
+        self._report = report
 
     @classmethod
     def start(cls, exe, *args, cwd=None, env=None, whole_exit_code=False):
         """whole_exit_code: run it through ExitCodeReporter, so that wait() gives all 32 bits."""
         command = [str(exe), *map(str, args)]
-        launcher = [_exe_from_environment("NORVIK_EXIT_REPORTER_EXE")] if whole_exit_code else []
-        process = subprocess.Popen([str(WINE_RUN), *launcher, *command], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE if whole_exit_code else None)
-        return cls(process, command, whole_exit_code)
+        report = None
+        launcher = []
+        if whole_exit_code:
+            handle, name = tempfile.mkstemp(prefix="exit-code-", suffix=".txt")
+            os.close(handle)
+            report = Path(name)
+            launcher = [_exe_from_environment("NORVIK_EXIT_REPORTER_EXE"), "Z:" + name.replace("/", "\\")]
+        process = subprocess.Popen([str(WINE_RUN), *launcher, *command], cwd=cwd, env=env, stdin=subprocess.DEVNULL)
+        return cls(process, command, report)
 
     @property
     def running(self):
@@ -361,17 +366,18 @@ class WineProgram:
         """The exit code (as Unix carries it, modulo 256, unless started with whole_exit_code);
         fails and kills the program on timeout."""
         try:
-            if not self._reported:
-                return self._process.wait(timeout=timeout)
-            output, _ = self._process.communicate(timeout=timeout)
+            code = self._process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             self.kill()
             raise AssertionError(f"expected {self.command} to exit within {timeout} s") from None
-        for line in output.decode("utf-8", "replace").splitlines():
-            if line.startswith("exit-code "):
-                return int(line.split()[1])
-        raise AssertionError(f"expected ExitCodeReporter to report the exit code of {self.command}; "
-                             f"it printed {output!r} and exited with {self._process.returncode}")
+        if self._report is None:
+            return code
+        reported = self._report.read_text().strip()
+        self._report.unlink()
+        if not reported.isdigit():
+            raise AssertionError(f"expected ExitCodeReporter to report the exit code of {self.command}; "
+                                 f"it exited with {code} and reported {reported!r}")
+        return int(reported)
 
     def kill(self):
         if self.running:

@@ -16,9 +16,10 @@ from wizard import Wizard
 OLDER = "3.0.9.0100"
 NEWER = "3.2.0.0001"
 NEWER_IN_FOLDER = "Zvolené umístění obsahuje novější verzi systému Norvik než je v instalaci"
-RESTORE_QUESTION = " Instalace byla přerušena. \n\r Obnovit puvodní verzi ze zálohy"
+# A question box ends its text with " ? ".
+RESTORE_QUESTION = " Instalace byla přerušena. \n\r Obnovit puvodní verzi ze zálohy ? "
 RESTORED = "Obnova předchozí verze proběhla v pořádku."
-RENAME_FAILED = 'Nepodařilo se přejmenovat soubor "{}". Ukončit instalaci'
+ASIDE_NOT_DELETED = 'Nepodařilo se smazat soubor "{}". Opakovat ? '
 DISK_FULL = "Nepodařilo se vytvořit zálohu předchozí verze NORVIK ({}). \r\nNení místo na disku."
 EXIT_COMPLETED, EXIT_USER_STOPPED, EXIT_FAILED = 0, 1602, 1603
 CLIENT_WINDOW = "NorvikDemoClient"
@@ -50,6 +51,18 @@ def previous_installation(test, version=OLDER):
     return folder
 
 
+def stop_at_a_held_file(test, folder):
+    """Makes the copy ask the user whether to go on when it reaches System\\NorvikSystem.ini:
+    the file is held as a running program holds its file, and the name it would be moved
+    aside to is taken by a file that nobody can delete. Returns that file's path."""
+    held = folder / "System" / "NorvikSystem.ini"
+    aside = folder / "System" / "NorvikSystem.ini_"
+    aside.write_bytes(b"an older copy, still in use")
+    hold_file(test, held, "image")
+    hold_file(test, aside, "exclusive")
+    return aside
+
+
 def file_in(folder, relative):
     """The file that a Windows program means by the relative path: letter case ignored."""
     path = Path(folder)
@@ -69,14 +82,24 @@ def lnk_target(link):
 
 
 class InstallRunTestCase(E2ETestCase):
+    def setUp(self):
+        super().setUp()
+        # A client that a run started must not outlive its test: it would hold on to the output.
+        self.addCleanup(self.close_clients)
+
+    def close_clients(self):
+        for client in self.driver.windows(cls=CLIENT_WINDOW):
+            client.close()
+
     def open_wizard(self, exe):
         self.installer = self.start_installer(exe=exe)
         return Wizard(self.driver.wait_window(cls="TFInstall", timeout=60))
 
     def update_through_folder_page(self, folder, **main):
+        """folder: a Linux path, or a Windows path as text."""
         wizard = self.open_wizard(demo_installer_with_packages(self, **main))
         wizard.next(then="tsLicence")
-        wizard.set_folder(windows_path(folder))
+        wizard.set_folder(folder if isinstance(folder, str) else windows_path(folder))
         wizard.next()
         return wizard
 
@@ -151,12 +174,11 @@ class UpdateThroughWizardTest(InstallRunTestCase):
 class StopAndRestoreTest(InstallRunTestCase):
     def test_a_stop_during_the_copy_restores_the_previous_installation_from_the_backup(self):
         folder = previous_installation(self)
+        aside = stop_at_a_held_file(self, folder)
         before = folder_snapshot(folder)
-        held = folder / "System" / "NorvikSystem.ini"
-        hold_file(self, held, "exclusive")
         self.update_through_folder_page(folder)
 
-        self.answer("Dotaz", RENAME_FAILED.format(windows_path(held)), "OKBtn")
+        self.answer("Dotaz", ASIDE_NOT_DELETED.format(windows_path(aside)), "CancelBtn")
         self.answer("Dotaz", RESTORE_QUESTION, "OKBtn")
         wizard = Wizard(self.driver.wait_window(cls="TFInstall"))
         wizard.wait_page("tsObnova", timeout=60)
@@ -171,10 +193,9 @@ class StopAndRestoreTest(InstallRunTestCase):
 
     def test_no_to_the_restore_question_closes_the_wizard_and_keeps_what_was_copied(self):
         folder = previous_installation(self)
-        held = folder / "System" / "NorvikSystem.ini"
-        hold_file(self, held, "exclusive")
+        aside = stop_at_a_held_file(self, folder)
         self.update_through_folder_page(folder)
-        self.answer("Dotaz", RENAME_FAILED.format(windows_path(held)), "OKBtn")
+        self.answer("Dotaz", ASIDE_NOT_DELETED.format(windows_path(aside)), "CancelBtn")
         self.answer("Dotaz", RESTORE_QUESTION, "CancelBtn")
         self.assertEqual(self.installer.wait(), EXIT_COMPLETED)
         self.assertEqual((folder / "Help" / "cs" / "index.html").read_bytes(),
@@ -244,9 +265,8 @@ class CommandLineUpdateTest(InstallRunTestCase):
 
     def test_a_stop_answered_during_the_copy_ends_with_exit_code_1602(self):
         folder = previous_installation(self)
-        held = folder / "System" / "NorvikSystem.ini"
-        hold_file(self, held, "exclusive")
+        aside = stop_at_a_held_file(self, folder)
         self.run_update(folder, "-b")
-        self.answer("Dotaz", RENAME_FAILED.format(windows_path(held)), "OKBtn")
+        self.answer("Dotaz", ASIDE_NOT_DELETED.format(windows_path(aside)), "CancelBtn")
         self.assertEqual(self.installer.wait(timeout=60), EXIT_USER_STOPPED)
         self.assertEqual(self.driver.windows(cls=CLIENT_WINDOW), [])

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -121,5 +122,37 @@ TEST_F(ArchiveReaderWithPackages, EmptyArchiveListsNothingAndANonArchiveThrows)
     EXPECT_TRUE(TArchiveReader(Fixture(L"empty.zip"), "").Entries().empty());
     EXPECT_THROW(TArchiveReader(Fixture(L"tree/Norvik.exe"), ""), std::runtime_error);
     EXPECT_THROW(TArchiveReader(Fixture(L"no-such.zip"), ""), std::runtime_error);
+}
+
+// The recovery leaves a file alone only when it holds the saved bytes; size and day alone would keep
+// a same-day build of the same size.
+TEST_F(ArchiveReaderWithPackages, FileHoldsEntryOnlyWithTheSameBytes)
+{
+    TArchiveReader reader(Fixture(L"base-plain.zip"), "");
+    const auto entry = std::find_if(reader.Entries().begin(), reader.Entries().end(),
+                                    [](const TArchiveEntry& e) { return e.name == L"Norvik.exe"; });
+    ASSERT_NE(entry, reader.Entries().end());
+    const std::string packed = ReadFile(Fixture(L"tree/Norvik.exe"));
+    std::string sameSizeOtherBytes = packed;
+    sameSizeOtherBytes[sameSizeOtherBytes.size() / 2] ^= 0x01;
+
+    const struct {
+        const char* name;
+        std::string content;
+        bool holds;
+    } cases[] = {
+        {"the same bytes", packed, true},
+        {"one bit changed", sameSizeOtherBytes, false},
+        {"one byte short", packed.substr(0, packed.size() - 1), false},
+        {"one byte more", packed + "x", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring file = scratch.Folder() + L"Norvik.exe";
+        std::ofstream(NativePath(file), std::ios::binary | std::ios::trunc) << c.content;
+        EXPECT_EQ(FileHoldsEntry(file, *entry), c.holds);
+    }
+    EXPECT_FALSE(FileHoldsEntry(scratch.Folder() + L"no-such-file", *entry));
 }
 }
