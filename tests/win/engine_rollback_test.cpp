@@ -1,0 +1,240 @@
+// The promise behind the backup: whatever point a copy breaks off at (the user
+// stops it, an entry cannot be written, a package cannot be downloaded), the
+// recovery gives back every saved file byte for byte with its read-only mark.
+// Random installations and fault points, each from a seed the failure names.
+#include "base/ProcessState.h"
+#include "base/UnicodeConvert.h"
+#include "engine/BackupPreviousNorvik.h"
+#include "engine/CopyFiles.h"
+#include "engine/CopyView.h"
+#include "engine/RecoveryPrevNorvik.h"
+#include "log/InstallLog.h"
+#include "setupdat/ScratchFolder.h"
+#include "setupdat/SetupDat.h"
+#include "support/ModalProbe.h"
+#include "ui/Form.h"
+#include "wizard/FInstall.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+
+namespace {
+namespace fs = std::filesystem;
+
+std::wstring FixtureFolder()
+{
+    const char* folder = std::getenv("NORVIK_PACKAGE_FIXTURES");
+    if (!folder) return {};
+    std::wstring path = WideFromUtf8(folder);
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path + L"\\";
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// What the recovery must give back of one file.
+struct TSavedFile {
+    std::string bytes;
+    bool readOnly = false;
+    bool operator==(const TSavedFile&) const = default;
+};
+using TInstallation = std::map<std::wstring, TSavedFile>;
+
+void PrintTo(const TSavedFile& file, std::ostream* out)
+{
+    *out << file.bytes.size() << " bytes" << (file.readOnly ? ", read-only" : "");
+}
+
+// Every file in the places that the backup saves, by its path below the folder.
+TInstallation SavedPlaces(const std::wstring& folder)
+{
+    TInstallation files;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(folder))) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path relative = entry.path().lexically_relative(fs::path(folder));
+        const std::wstring top = relative.begin()->wstring();
+        const bool saved = relative.has_parent_path() ? (top == L"System" && relative.parent_path() == L"System") ||
+                                                            top == L"Help" || top == L"Zemmet"
+                                                      : true;
+        if (!saved) continue;
+        const DWORD attributes = GetFileAttributesW(entry.path().c_str());
+        files[relative.wstring()] = {ReadFile(entry.path()), (attributes & FILE_ATTRIBUTE_READONLY) != 0};
+    }
+    return files;
+}
+
+// The day the fixture packages were packed on, at noon local time.
+void SetPackingDay(const fs::path& file)
+{
+    SYSTEMTIME noon{2021, 3, 0, 4, 12, 0, 0, 0};
+    FILETIME local{}, utc{};
+    SystemTimeToFileTime(&noon, &local);
+    LocalFileTimeToFileTime(&local, &utc);
+    HANDLE handle = CreateFileW(file.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    SetFileTime(handle, nullptr, nullptr, &utc);
+    CloseHandle(handle);
+}
+
+// An earlier installation: the files the packages also bring (Norvik.exe, System\Tisk.dll,
+// Help\cs\Uvod.htm, Big.bin, en.txt) and files of its own, of random sizes, some read-only.
+// Some of the packaged ones have the size of the new file and its day, as a build of the
+// same day would: only their bytes tell them apart.
+void MakeInstallation(const std::wstring& folder, std::mt19937& random)
+{
+    const wchar_t* names[] = {L"Norvik.exe",      L"System\\Tisk.dll", L"Help\\cs\\Uvod.htm", L"Big.bin",
+                              L"en.txt",          L"pradel.txt",       L"Norvik.INI",         L"System\\Sestavy.ini",
+                              L"Help\\en\\a.htm", L"Zemmet\\www\\index.html"};
+    for (const wchar_t* name : names) {
+        if (random() % 4 == 0) continue;
+        const fs::path path = fs::path(folder) / name;
+        const fs::path packaged = fs::path(FixtureFolder() + L"tree\\" + name);
+        const bool sameSizeAndDay = fs::exists(packaged) && random() % 2 == 0;
+        fs::create_directories(path.parent_path());
+        std::string bytes(sameSizeAndDay ? std::size_t(fs::file_size(packaged)) : random() % 40000, '\0');
+        for (char& c : bytes) c = char(random());
+        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        if (sameSizeAndDay) SetPackingDay(path);
+        if (random() % 3 == 0) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+}
+
+// The copy page, counting the times the window is let to handle its messages and
+// pressing Stop at one of them when asked to.
+class TStoppingCopyView : public TFormCopyView {
+public:
+    using TFormCopyView::TFormCopyView;
+    void ProcessMessages() override
+    {
+        if (++rounds == stopAtRound) StopRequested = true;
+        TFormCopyView::ProcessMessages();
+    }
+    int rounds = 0;
+    int stopAtRound = -1;
+};
+
+enum class TFault { Stop, FailingEntry, MissingDownload };
+
+// Web requests go to a loopback port that nobody serves, so that a download fails at once and
+// nothing leaves the machine.
+constexpr char kNoProxy[] = "http://127.0.0.1:9";
+
+class RollbackWithPackages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _putenv_s("http_proxy", kNoProxy);
+        _putenv_s("HTTP_PROXY", kNoProxy);
+        ASSERT_FALSE(FixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
+        SetLanguageIndex(langCzech);
+        SetupDat = &setupDat;
+        InstallLog = &log;
+        setupDat.LocalPath = FixtureFolder();
+        setupDat.ZipPassword = L"Norvik-Package-7";
+    }
+    void TearDown() override
+    {
+        _putenv_s("http_proxy", "");
+        _putenv_s("HTTP_PROXY", "");
+        SetupDat = nullptr;
+        InstallLog = nullptr;
+        StopRequested = false;
+        RunFailed = false;
+    }
+
+    // A wizard ready to install the packages into the folder.
+    std::unique_ptr<TFInstall> Wizard(const std::wstring& folder)
+    {
+        auto form = std::make_unique<TFInstall>(TWizardHooks{}, std::vector<std::wstring>{});
+        form->AdrInstall = folder;
+        form->SetInstallType(tiPradel);
+        form->SetOfInstallTypeFiles = {tiFenna, tiFennaUpdate, tiPradel};
+        return form;
+    }
+
+    // How often the copy of these packages lets the window handle its messages when nothing breaks it off.
+    int RoundsOfAWholeCopy(const std::wstring& folder)
+    {
+        auto form = Wizard(folder);
+        TStoppingCopyView view(*form);
+        StopRequested = false;
+        EXPECT_TRUE(CopyFiles(*form, view));
+        return view.rounds;
+    }
+
+    TSetupDat setupDat;
+    TInstallLog log;
+};
+
+TEST_F(RollbackWithPackages, RecoveryRestoresEverySavedFileWhereverTheCopyBreaksOff)
+{
+    const std::vector<TZipFileCFG> packages = {
+        {L"base-aes256.zip", tiFenna}, {L"big.zip", tiFenna}, {L"pradel.zip", tiPradel}, {L"lang-en.zip", tiFenna}};
+    const TFault faults[] = {TFault::Stop, TFault::FailingEntry, TFault::MissingDownload};
+
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        TScratchFolder scratch{"norvik-rollback-"};
+        const std::wstring folder = scratch.Folder() + L"Norvik";
+        MakeInstallation(folder, random);
+        const TInstallation before = SavedPlaces(folder);
+
+        std::vector<TZipFileCFG> list = packages;
+        std::shuffle(list.begin(), list.end(), random);
+        setupDat.ZipFiles = list;
+        setupDat.InstallServer = scratch.SubFolder(L"server");
+        const TFault fault = faults[seed % 3];
+        int stopAtRound = -1;
+        std::vector<int> answers;
+        if (fault == TFault::Stop) {
+            const int rounds = RoundsOfAWholeCopy(scratch.Folder() + L"Calibration");
+            stopAtRound = 1 + int(random() % unsigned(rounds));
+        } else {
+            // The broken package at a random place of the list; its box is answered with the stop.
+            const auto at = setupDat.ZipFiles.begin() + std::ptrdiff_t(random() % (list.size() + 1));
+            if (fault == TFault::FailingEntry) {
+                setupDat.ZipFiles.insert(at, {L"hostile-parent.zip", tiFenna});
+            } else {
+                setupDat.ZipFiles.insert(at, {L"missing.zip", tiFenna});
+                setupDat.InstallServer = L"http://dl.norvik.lan/packages/";
+            }
+            answers = {mrOk};
+        }
+
+        auto form = Wizard(folder);
+        StopRequested = false;
+        ASSERT_TRUE(BackUpPreviousNorvik(*form));
+        ASSERT_FALSE(form->BackupNorvik.empty());
+
+        TStoppingCopyView view(*form);
+        view.stopAtRound = stopAtRound;
+        bool copied = true;
+        AnswerEachModal(answers, [&] { copied = CopyFiles(*form, view); });
+        EXPECT_FALSE(copied) << "the copy was to break off";
+
+        EXPECT_TRUE(RecoveryPrevNorvik(*form));
+        const TInstallation after = SavedPlaces(folder);
+        for (const auto& [path, saved] : before) {
+            const auto restored = after.find(path);
+            ASSERT_NE(restored, after.end()) << Utf8FromWide(path);
+            EXPECT_EQ(restored->second, saved) << Utf8FromWide(path);
+        }
+        for (const auto& [path, file] : after)
+            if (file.readOnly) SetFileAttributesW((fs::path(folder) / path).c_str(), FILE_ATTRIBUTE_NORMAL);
+        for (const auto& [path, file] : before)
+            if (file.readOnly) SetFileAttributesW((fs::path(folder) / path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+}
