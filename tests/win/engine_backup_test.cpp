@@ -12,6 +12,7 @@
 #include "setupdat/ZipHandles.h"
 #include "support/ModalProbe.h"
 #include "support/TestDrives.h"
+#include "support/TestFiles.h"
 #include "ui/FMessage.h"
 #include "ui/Label.h"
 #include "ui/ProgressBar.h"
@@ -55,26 +56,6 @@ public:
     std::vector<std::wstring> shown;
     bool firstPageShown = false;
 };
-
-std::string RandomBytes(std::size_t size)
-{
-    std::mt19937 generator(11);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = char(generator());
-    return bytes;
-}
-
-void WriteFile(const std::wstring& path, const std::string& bytes)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(fs::path(path), std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-std::string ReadFile(const std::wstring& path)
-{
-    std::ifstream file{fs::path(path), std::ios::binary};
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::set<std::wstring> FilesIn(const std::wstring& folder)
 {
@@ -146,7 +127,7 @@ protected:
 TEST_F(BackupTest, PacksTheFourPlacesIntoANewArchiveAndKeepsTwoEarlierOnes)
 {
     Install(installFolder, {
-        {L"Norvik.exe", RandomBytes(300000)},
+        {L"Norvik.exe", RandomBytes(300000, 11)},
         {L"Norvik.INI", "[Norvik]\r\n"},
         {L"Norvik.mdf", "database"},
         {L"KTUPDATE.EXE", "update"},
@@ -223,7 +204,7 @@ TEST_F(BackupTest, NewInstallationFolderThatDoesNotExistGivesTrueAndNoArchive)
 
 TEST_F(BackupTest, StopWhilePackingFailsAndLeavesNoArchive)
 {
-    Install(installFolder, {{L"A.dll", "a"}, {L"B.dll", RandomBytes(100000)}, {L"C.dll", "c"}});
+    Install(installFolder, {{L"A.dll", "a"}, {L"B.dll", RandomBytes(100000, 11)}, {L"C.dll", "c"}});
     view.stopAtFile = 1;
 
     EXPECT_FALSE(BackUpPreviousNorvik(form, view));
@@ -307,7 +288,7 @@ TEST_F(BackupOnTestDrives, FullDriveTellsTheUserStopsTheRunAndLeavesNoArchive)
     const std::wstring installFolder = form.AdrInstall + L"\\";
     const std::vector<std::pair<std::wstring, std::string>> files = {
         {L"Norvik.INI", "[Norvik]\r\n"},
-        {L"Norvik.exe", RandomBytes(3 * 1024 * 1024)},
+        {L"Norvik.exe", RandomBytes(3 * 1024 * 1024, 11)},
         {L"System\\Tisk.dll", "library"},
     };
     Install(installFolder, files);

@@ -12,8 +12,9 @@
 #include "log/InstallLog.h"
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/SetupDat.h"
-#include "support/BuiltPrograms.h"
+#include "support/HeldFile.h"
 #include "support/ModalProbe.h"
+#include "support/TestFiles.h"
 #include "ui/Form.h"
 #include "ui/ProgressBar.h"
 #include "wizard/FInstall.h"
@@ -28,28 +29,6 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-std::wstring FixtureFolder()
-{
-    const char* folder = std::getenv("NORVIK_PACKAGE_FIXTURES");
-    if (!folder) return {};
-    std::wstring path = WideFromUtf8(folder);
-    for (wchar_t& c : path)
-        if (c == L'/') c = L'\\';
-    return path + L"\\";
-}
-
-void WriteFile(const std::wstring& path, const std::string& bytes)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(fs::path(path), std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-std::string ReadFile(const std::wstring& path)
-{
-    std::ifstream file{fs::path(path), std::ios::binary};
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 bool Exists(const std::wstring& path)
 {
@@ -112,51 +91,16 @@ public:
     int stopAtRound = -1;
 };
 
-// A program of ours holding a file open until the object goes.
-class THeldFile {
-public:
-    THeldFile(const std::wstring& path, const wchar_t* sharing)
-    {
-        std::wstring commandLine = L"\"" + BuiltProgram(L"hold_file_program.exe") + L"\" \"" + path + L"\" " + sharing;
-        STARTUPINFOW startup{sizeof(startup)};
-        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &FProcess))
-            return;
-        CloseHandle(FProcess.hThread);
-        for (const ULONGLONG end = GetTickCount64() + 10000; GetTickCount64() < end; Sleep(20))
-            if (Exists(path + L".held")) {
-                FHeld = true;
-                break;
-            }
-        DeleteFileW((path + L".held").c_str());
-    }
-    ~THeldFile()
-    {
-        if (!FProcess.hProcess) return;
-        TerminateProcess(FProcess.hProcess, 0);
-        WaitForSingleObject(FProcess.hProcess, 10000);
-        CloseHandle(FProcess.hProcess);
-    }
-    THeldFile(const THeldFile&) = delete;
-    THeldFile& operator=(const THeldFile&) = delete;
-
-    bool Held() const { return FHeld; }
-
-private:
-    PROCESS_INFORMATION FProcess{};
-    bool FHeld = false;
-};
-
 class CopyFilesWithPackages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(FixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
+        ASSERT_FALSE(PackageFixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
         SetLanguageIndex(langCzech);
         SetupDat = &setupDat;
         InstallLog = &log;
         StopRequested = false;
-        setupDat.LocalPath = FixtureFolder();
+        setupDat.LocalPath = PackageFixtureFolder();
         setupDat.InstallServer = scratch.SubFolder(L"server");
         setupDat.ZipPassword = L"Norvik-Package-7";
         form.AdrInstall = scratch.Folder() + L"Norvik";
@@ -180,7 +124,7 @@ protected:
         return false;
     }
 
-    std::string Packed(const std::wstring& relative) const { return ReadFile(FixtureFolder() + L"tree\\" + relative); }
+    std::string Packed(const std::wstring& relative) const { return ReadFile(PackageFixtureFolder() + L"tree\\" + relative); }
 
     void ExpectNoPartialFiles() const
     {
@@ -418,9 +362,9 @@ TEST_P(RefusedEntryWithPackages, IsAFailedEntryAndNothingIsWrittenOutside)
 
     EXPECT_FALSE(copied);
     ASSERT_EQ(questions.size(), 1u);
-    const std::wstring prefix = L"Chyba při rozbalování souboru \"" + FixtureFolder() + package + L"\".\r(";
+    const std::wstring prefix = L"Chyba při rozbalování souboru \"" + PackageFixtureFolder() + package + L"\".\r(";
     EXPECT_EQ(questions[0].substr(0, prefix.size()), prefix) << Utf8FromWide(questions[0]);
-    EXPECT_TRUE(Logged(L"Chyba při rozbalování souboru \"" + FixtureFolder() + package + L"\". "));
+    EXPECT_TRUE(Logged(L"Chyba při rozbalování souboru \"" + PackageFixtureFolder() + package + L"\". "));
     EXPECT_EQ(ReadFile(installFolder + L"first.txt"), "first");
     EXPECT_FALSE(Exists(installFolder + L"last.txt"));
     EXPECT_TRUE(FilesEndingIn(scratch.Folder(), L"escape.txt").empty());

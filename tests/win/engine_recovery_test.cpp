@@ -12,6 +12,7 @@
 #include "log/InstallLog.h"
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/SetupDat.h"
+#include "support/TestFiles.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
 #include "ui/ProgressBar.h"
@@ -28,39 +29,6 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-std::wstring FixtureFolder()
-{
-    const char* folder = std::getenv("NORVIK_PACKAGE_FIXTURES");
-    if (!folder) return {};
-    std::wstring path = WideFromUtf8(folder);
-    for (wchar_t& c : path)
-        if (c == L'/') c = L'\\';
-    return path + L"\\";
-}
-
-std::string RandomBytes(std::size_t size, unsigned seed)
-{
-    std::mt19937 generator(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = char(generator());
-    return bytes;
-}
-
-void WriteFile(const std::wstring& path, const std::string& bytes)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    std::ofstream(fs::path(path), std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), attributes);
-}
-
-std::string ReadFile(const std::wstring& path)
-{
-    std::ifstream file{fs::path(path), std::ios::binary};
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 class TRecordingRecoveryView : public TFormRecoveryView {
 public:
@@ -179,8 +147,8 @@ TEST_F(RecoveryWithPackages, RestoresChangedFilesByteForByteWithTheirAttributes)
 
 TEST_F(RecoveryWithPackages, EmptyBackupIsAFailure)
 {
-    ASSERT_FALSE(FixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
-    form.BackupNorvik = FixtureFolder() + L"empty.zip";
+    ASSERT_FALSE(PackageFixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
+    form.BackupNorvik = PackageFixtureFolder() + L"empty.zip";
 
     EXPECT_FALSE(RecoveryPrevNorvik(form, view));
 

@@ -12,6 +12,7 @@
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/SetupDat.h"
 #include "support/ModalProbe.h"
+#include "support/TestFiles.h"
 #include "ui/Form.h"
 #include "wizard/FInstall.h"
 
@@ -28,21 +29,6 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-std::wstring FixtureFolder()
-{
-    const char* folder = std::getenv("NORVIK_PACKAGE_FIXTURES");
-    if (!folder) return {};
-    std::wstring path = WideFromUtf8(folder);
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    return path + L"\\";
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // What the recovery must give back of one file.
 struct TSavedFile {
@@ -70,7 +56,7 @@ TInstallation SavedPlaces(const std::wstring& folder)
                                                       : true;
         if (!saved) continue;
         const DWORD attributes = GetFileAttributesW(entry.path().c_str());
-        files[relative.wstring()] = {ReadFile(entry.path()), (attributes & FILE_ATTRIBUTE_READONLY) != 0};
+        files[relative.wstring()] = {ReadFile(entry.path().wstring()), (attributes & FILE_ATTRIBUTE_READONLY) != 0};
     }
     return files;
 }
@@ -99,7 +85,7 @@ void MakeInstallation(const std::wstring& folder, std::mt19937& random)
     for (const wchar_t* name : names) {
         if (random() % 4 == 0) continue;
         const fs::path path = fs::path(folder) / name;
-        const fs::path packaged = fs::path(FixtureFolder() + L"tree\\" + name);
+        const fs::path packaged = fs::path(PackageFixtureFolder() + L"tree\\" + name);
         const bool sameSizeAndDay = fs::exists(packaged) && random() % 2 == 0;
         fs::create_directories(path.parent_path());
         std::string bytes(sameSizeAndDay ? std::size_t(fs::file_size(packaged)) : random() % 40000, '\0');
@@ -136,11 +122,11 @@ protected:
     {
         _putenv_s("http_proxy", kNoProxy);
         _putenv_s("HTTP_PROXY", kNoProxy);
-        ASSERT_FALSE(FixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
+        ASSERT_FALSE(PackageFixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
         SetLanguageIndex(langCzech);
         SetupDat = &setupDat;
         InstallLog = &log;
-        setupDat.LocalPath = FixtureFolder();
+        setupDat.LocalPath = PackageFixtureFolder();
         setupDat.ZipPassword = L"Norvik-Package-7";
     }
     void TearDown() override
