@@ -3,34 +3,12 @@
 // on the processor) and the archive's size; the archive is deleted afterwards. scripts/backup-bench sets it
 // against `zip -9 -r` on the same folder.
 //   backup_bench FOLDER ARCHIVE
-#include "engine/ZipWriter.h"
+#include "FilesBelow.h"
+#include "ProcessUsage.h"
+#include "QuietProgress.h"
 
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-
-namespace {
-class TQuietProgress : public TArchiveProgress {
-public:
-    void FileStarted(std::size_t, const TArchiveItem&) override {}
-    void FileBytes(std::uint64_t, std::uint64_t) override {}
-    bool StopRequested() override { return false; }
-};
-
-std::vector<TArchiveItem> FilesBelow(const std::filesystem::path& folder)
-{
-    std::vector<TArchiveItem> items;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            items.push_back({entry.path(), entry.path().lexically_relative(folder).wstring()});
-    std::sort(items.begin(), items.end(),
-              [](const TArchiveItem& a, const TArchiveItem& b) { return a.entryName < b.entryName; });
-    return items;
-}
-}
 
 int main(int argc, char** argv)
 {
@@ -49,10 +27,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "backup_bench: %s\n", result.reason.c_str());
         return 1;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                       double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    const double cpu = ProcessUsageSoFar().processorSeconds;
     std::error_code ignored;
     const auto bytes = std::filesystem::file_size(archive, ignored);
     std::filesystem::remove(archive, ignored);
