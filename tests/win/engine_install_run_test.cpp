@@ -155,6 +155,27 @@ protected:
 
     std::string Packed(const std::wstring& relative) const { return ReadFile(FixtureFolder() + L"tree\\" + relative); }
 
+    // The copy's question about an older moved-aside client that cannot be
+    // deleted, answered No, stops the run while it unpacks the client;
+    // `answers` go to the boxes after it.
+    TRunOutcome RunStoppedInCopy(const std::wstring& clientFolder, std::vector<int> answers)
+    {
+        WriteFile(clientFolder + L"Norvik.exe", "running client");
+        WriteFile(clientFolder + L"Norvik.exe_", "older client still running");
+        TRunOutcome outcome = TRunOutcome::Completed;
+        THeldFile client(clientFolder + L"Norvik.exe", L"image");
+        THeldFile olderClient(clientFolder + L"Norvik.exe_", L"exclusive");
+        EXPECT_TRUE(client.Held() && olderClient.Held());
+        answers.insert(answers.begin(), mrCancel);
+        boxes = AnswerEachModal(answers, [&] { outcome = RunInstall(form, services); });
+        return outcome;
+    }
+
+    static std::wstring DeleteQuestion(const std::wstring& clientFolder)
+    {
+        return L"Nepodařilo se smazat soubor \"" + clientFolder + L"Norvik.exe_\". Opakovat ? ";
+    }
+
     TSetupDat setupDat;
     TInstallLog log;
     TFInstall form{{}, {}};
@@ -162,6 +183,8 @@ protected:
     std::wstring installFolder;
     TServiceSteps services;
     std::vector<TServiceCall> calls;
+    // The texts of the boxes the run showed.
+    std::vector<std::wstring> boxes;
 };
 
 TEST_F(InstallRunWithPackages, UpdateStopsTheServicesBeforeTheBackupAndStartsThemAfterTheCopy)
@@ -228,7 +251,7 @@ TEST_F(InstallRunWithPackages, FolderTextThatIsNoPathEndsTheRunBeforeAnything)
     Packages({{L"lang-en.zip", tiFenna}});
     TRunOutcome outcome = TRunOutcome::Completed;
 
-    const std::vector<std::wstring> boxes = AnswerEachModal({mrOk}, [&] { outcome = RunInstall(form, services); });
+    boxes = AnswerEachModal({mrOk}, [&] { outcome = RunInstall(form, services); });
 
     EXPECT_EQ(boxes, (std::vector<std::wstring>{L"Instalační adresář není vyplněn správně\r(\"Norvik\")"}));
     EXPECT_EQ(outcome, TRunOutcome::Failed);
@@ -239,36 +262,10 @@ TEST_F(InstallRunWithPackages, FolderTextThatIsNoPathEndsTheRunBeforeAnything)
     EXPECT_EQ(log.Uroven(), 0);
 }
 
-// The copy's question about an older moved-aside client that cannot be
-// deleted, answered No, stops the run while it unpacks the client.
-class StoppedRunWithPackages : public InstallRunWithPackages {
-protected:
-    // `answers` go to the boxes after the delete question.
-    TRunOutcome RunStoppedInCopy(const std::wstring& clientFolder, std::vector<int> answers)
-    {
-        WriteFile(clientFolder + L"Norvik.exe", "running client");
-        WriteFile(clientFolder + L"Norvik.exe_", "older client still running");
-        TRunOutcome outcome = TRunOutcome::Completed;
-        THeldFile client(clientFolder + L"Norvik.exe", L"image");
-        THeldFile olderClient(clientFolder + L"Norvik.exe_", L"exclusive");
-        EXPECT_TRUE(client.Held() && olderClient.Held());
-        answers.insert(answers.begin(), mrCancel);
-        questions = AnswerEachModal(answers, [&] { outcome = RunInstall(form, services); });
-        return outcome;
-    }
-
-    std::wstring DeleteQuestion(const std::wstring& clientFolder) const
-    {
-        return L"Nepodařilo se smazat soubor \"" + clientFolder + L"Norvik.exe_\". Opakovat ? ";
-    }
-
-    std::vector<std::wstring> questions;
-};
-
 const std::wstring kRestoreQuestion = L" Instalace byla přerušena. \n\r Obnovit puvodní verzi ze zálohy ? ";
 
 // Nothing is backed up outside the target folder's own files, System, Help and Zemmet.
-TEST_F(StoppedRunWithPackages, WithoutABackupReturnsToTheFolderPage)
+TEST_F(InstallRunWithPackages, WithoutABackupReturnsToTheFolderPage)
 {
     const std::wstring data = installFolder + L"Data\\";
     Packages({{L"lang-en.zip", tiFenna, L"Data"}, {L"base-plain.zip", tiFenna, L"Data"}});
@@ -276,7 +273,7 @@ TEST_F(StoppedRunWithPackages, WithoutABackupReturnsToTheFolderPage)
     const TRunOutcome outcome = RunStoppedInCopy(data, {});
 
     EXPECT_EQ(outcome, TRunOutcome::Stopped);
-    EXPECT_EQ(questions, (std::vector<std::wstring>{DeleteQuestion(data)}));
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{DeleteQuestion(data)}));
     EXPECT_TRUE(form.BackupNorvik.empty());
     EXPECT_EQ(form.ActivePage(), tsLicence);
     EXPECT_FALSE(form.UkonceniInstall);
@@ -286,7 +283,7 @@ TEST_F(StoppedRunWithPackages, WithoutABackupReturnsToTheFolderPage)
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(StoppedRunWithPackages, WithoutABackupInUpdateModeStaysAndReportsTheUsersStop)
+TEST_F(InstallRunWithPackages, WithoutABackupInUpdateModeStaysAndReportsTheUsersStop)
 {
     form.VypnoutBackup = true;
     form.UpdateNVPR = true;
@@ -296,13 +293,13 @@ TEST_F(StoppedRunWithPackages, WithoutABackupInUpdateModeStaysAndReportsTheUsers
 
     EXPECT_EQ(outcome, TRunOutcome::Stopped);
     EXPECT_EQ(ExitCodeFor(outcome), kExitUserStopped);
-    EXPECT_EQ(questions, (std::vector<std::wstring>{DeleteQuestion(installFolder)}));
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{DeleteQuestion(installFolder)}));
     EXPECT_EQ(form.ActivePage(), tsCopyFiles);
     EXPECT_FALSE(fs::exists(fs::path(installFolder + L"Backup")));
     EXPECT_EQ(Steps(), (std::vector<std::string>{"stop", "start"}));
 }
 
-TEST_F(StoppedRunWithPackages, WithABackupNoClosesTheWizardAndKeepsWhatWasCopied)
+TEST_F(InstallRunWithPackages, WithABackupNoClosesTheWizardAndKeepsWhatWasCopied)
 {
     WriteFile(installFolder + L"en.txt", "previous English");
     Packages({{L"lang-en.zip", tiFenna}, {L"base-plain.zip", tiFenna}});
@@ -310,7 +307,7 @@ TEST_F(StoppedRunWithPackages, WithABackupNoClosesTheWizardAndKeepsWhatWasCopied
     const TRunOutcome outcome = RunStoppedInCopy(installFolder, {mrCancel});
 
     EXPECT_EQ(outcome, TRunOutcome::Stopped);
-    EXPECT_EQ(questions, (std::vector<std::wstring>{DeleteQuestion(installFolder), kRestoreQuestion}));
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{DeleteQuestion(installFolder), kRestoreQuestion}));
     EXPECT_FALSE(form.ObnovaPrevNorvik);
     EXPECT_TRUE(form.UkonceniInstall);
     EXPECT_NE(form.ActivePage(), tsObnova);
@@ -318,7 +315,7 @@ TEST_F(StoppedRunWithPackages, WithABackupNoClosesTheWizardAndKeepsWhatWasCopied
     EXPECT_EQ(ReadFile(installFolder + L"en.txt"), "English");
 }
 
-TEST_F(StoppedRunWithPackages, WithABackupYesRestoresThePreviousFiles)
+TEST_F(InstallRunWithPackages, WithABackupYesRestoresThePreviousFiles)
 {
     WriteFile(installFolder + L"en.txt", "previous English");
     Packages({{L"lang-en.zip", tiFenna}, {L"base-plain.zip", tiFenna}});
@@ -326,7 +323,7 @@ TEST_F(StoppedRunWithPackages, WithABackupYesRestoresThePreviousFiles)
     const TRunOutcome outcome = RunStoppedInCopy(installFolder, {mrOk});
 
     EXPECT_EQ(outcome, TRunOutcome::Stopped);
-    EXPECT_EQ(questions, (std::vector<std::wstring>{DeleteQuestion(installFolder), kRestoreQuestion}));
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{DeleteQuestion(installFolder), kRestoreQuestion}));
     EXPECT_TRUE(form.ObnovaPrevNorvik);
     EXPECT_FALSE(form.UkonceniInstall);
     EXPECT_EQ(form.ActivePage(), tsObnova);
@@ -334,21 +331,33 @@ TEST_F(StoppedRunWithPackages, WithABackupYesRestoresThePreviousFiles)
     EXPECT_EQ(ReadFile(installFolder + L"Norvik.exe"), "running client");
 }
 
+// The download goes through a proxy on loopback where nobody listens, which
+// refuses at once; the address needs a host name to count as a web source.
+class TRefusingProxy {
+public:
+    TRefusingProxy() { _putenv("http_proxy=http://127.0.0.1:9"); }
+    ~TRefusingProxy() { _putenv("http_proxy="); }
+    TRefusingProxy(const TRefusingProxy&) = delete;
+    TRefusingProxy& operator=(const TRefusingProxy&) = delete;
+};
+
 TEST_F(InstallRunWithPackages, FailedDownloadIsAFailureNotTheUsersStop)
 {
+    const TRefusingProxy proxy;
     setupDat.LocalPath = scratch.SubFolder(L"local");
-    setupDat.InstallServer = L"http://127.0.0.1:9/";
+    setupDat.InstallServer = L"http://dl.norvik.lan/pkg";
     form.UpdateNVPR = true;
-    Packages({{L"missing.zip", tiFenna}});
+    Packages({{L"missing.zip", tiFenna}, {L"lang-en.zip", tiFenna}});
     TRunOutcome outcome = TRunOutcome::Completed;
 
-    const std::vector<std::wstring> boxes = AnswerEachModal({mrOk}, [&] { outcome = RunInstall(form, services); });
+    boxes = AnswerEachModal({mrOk}, [&] { outcome = RunInstall(form, services); });
 
     ASSERT_EQ(boxes.size(), 1u);
-    const std::wstring prefix = std::wstring(txtDownloadErrorPrefix) + L"http://127.0.0.1:9/missing.zip";
+    const std::wstring prefix = std::wstring(txtDownloadErrorPrefix) + L"http://dl.norvik.lan/pkg/missing.zip";
     EXPECT_EQ(boxes[0].substr(0, prefix.size()), prefix) << Utf8FromWide(boxes[0]);
     EXPECT_EQ(outcome, TRunOutcome::Failed);
     EXPECT_EQ(ExitCodeFor(outcome), kExitFailed);
+    EXPECT_FALSE(Exists(installFolder + L"en.txt")) << "the run stops before the next package";
     EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
     EXPECT_EQ(Steps(), (std::vector<std::string>{"stop", "start"}));
 }
