@@ -12,7 +12,7 @@
 #include "log/InstallLog.h"
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/SetupDat.h"
-#include "support/BuiltPrograms.h"
+#include "support/HeldFile.h"
 #include "support/ModalProbe.h"
 #include "ui/Form.h"
 #include "ui/ProgressBar.h"
@@ -110,41 +110,6 @@ public:
     std::vector<std::wstring> statuses;
     int messageRounds = 0;
     int stopAtRound = -1;
-};
-
-// A program of ours holding a file open until the object goes.
-class THeldFile {
-public:
-    THeldFile(const std::wstring& path, const wchar_t* sharing)
-    {
-        std::wstring commandLine = L"\"" + BuiltProgram(L"hold_file_program.exe") + L"\" \"" + path + L"\" " + sharing;
-        STARTUPINFOW startup{sizeof(startup)};
-        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &FProcess))
-            return;
-        CloseHandle(FProcess.hThread);
-        for (const ULONGLONG end = GetTickCount64() + 10000; GetTickCount64() < end; Sleep(20))
-            if (Exists(path + L".held")) {
-                FHeld = true;
-                break;
-            }
-        DeleteFileW((path + L".held").c_str());
-    }
-    ~THeldFile()
-    {
-        if (!FProcess.hProcess) return;
-        TerminateProcess(FProcess.hProcess, 0);
-        WaitForSingleObject(FProcess.hProcess, 10000);
-        CloseHandle(FProcess.hProcess);
-    }
-    THeldFile(const THeldFile&) = delete;
-    THeldFile& operator=(const THeldFile&) = delete;
-
-    bool Held() const { return FHeld; }
-
-private:
-    PROCESS_INFORMATION FProcess{};
-    bool FHeld = false;
 };
 
 class CopyFilesWithPackages : public ::testing::Test {

@@ -1,0 +1,28 @@
+#include "support/HeldFile.h"
+
+#include "support/BuiltPrograms.h"
+
+THeldFile::THeldFile(const std::wstring& path, const wchar_t* sharing)
+{
+    std::wstring commandLine = L"\"" + BuiltProgram(L"hold_file_program.exe") + L"\" \"" + path + L"\" " + sharing;
+    STARTUPINFOW startup{sizeof(startup)};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &FProcess))
+        return;
+    CloseHandle(FProcess.hThread);
+    const std::wstring marker = path + L".held";
+    for (const ULONGLONG end = GetTickCount64() + 10000; GetTickCount64() < end; Sleep(20))
+        if (GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            FHeld = true;
+            break;
+        }
+    DeleteFileW(marker.c_str());
+}
+
+THeldFile::~THeldFile()
+{
+    if (!FProcess.hProcess) return;
+    TerminateProcess(FProcess.hProcess, 0);
+    WaitForSingleObject(FProcess.hProcess, 10000);
+    CloseHandle(FProcess.hProcess);
+}
