@@ -1,0 +1,308 @@
+// The install run on real folders of the test prefix and the wizard form: the
+// local services around an update, the folder check, and how a stop, a
+// failed download and a copy that throws end the run.
+#include "base/ProcessState.h"
+#include "base/TextConvert.h"
+#include "base/UnicodeConvert.h"
+#include "base/text/Messages.h"
+#include "engine/ArchiveReader.h"
+#include "engine/InstallRun.h"
+#include "log/InstallLog.h"
+#include "setupdat/PackagePassword.h"
+#include "setupdat/ScratchFolder.h"
+#include "setupdat/SetupDat.h"
+#include "support/HeldFile.h"
+#include "support/ModalProbe.h"
+#include "support/TestFiles.h"
+#include "ui/Edit.h"
+#include "ui/FMessage.h"
+#include "wizard/FInstall.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr const wchar_t* kPassword = L"Norvik-Package-7";
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// What the run had done when it called a service step.
+struct TServiceCall {
+    std::string step;
+    std::size_t logLines;
+    bool configurationWritten;
+};
+
+class InstallRunWithPackages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(PackageFixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
+        SetLanguageIndex(langCzech);
+        SetupDat = &setupDat;
+        InstallLog = &log;
+        StopRequested = false;
+        RunFailed = false;
+        setupDat.LocalPath = PackageFixtureFolder();
+        setupDat.InstallServer = scratch.SubFolder(L"server");
+        setupDat.ZipPassword = kPassword;
+        form.AdrInstall = scratch.Folder() + L"Norvik";
+        installFolder = form.AdrInstall + L"\\";
+        // The folder text is checked on every change, which sets the update flags: they come after it.
+        form.Controls().Get<TEdit>(L"edDir").SetText(form.AdrInstall);
+        form.UpdateVerion = false;
+        form.UpdateNVPR = false;
+        form.SetInstallType(tiPradel);
+        form.SetOfInstallTypeFiles = {tiFenna, tiFennaUpdate, tiPradel};
+        services.StopLocalServices = [this](TFInstall&) { Record("stop"); };
+        services.StartLocalServices = [this](TFInstall&) { Record("start"); };
+    }
+    void TearDown() override
+    {
+        SetupDat = nullptr;
+        InstallLog = nullptr;
+        StopRequested = false;
+        RunFailed = false;
+    }
+
+    void Record(const char* step)
+    {
+        calls.push_back({step, log.Log().size(), Exists(installFolder + L"Norvik.INI")});
+    }
+
+    void Packages(const std::vector<TZipFileCFG>& packages) { setupDat.ZipFiles = packages; }
+
+    std::size_t FirstLine(const std::wstring& text) const
+    {
+        for (std::size_t i = 0; i < log.Log().size(); ++i)
+            if (log.Log()[i].find(text) != std::wstring::npos) return i;
+        return std::wstring::npos;
+    }
+
+    bool Logged(const std::wstring& text) const { return FirstLine(text) != std::wstring::npos; }
+
+    std::vector<std::string> Steps() const
+    {
+        std::vector<std::string> steps;
+        for (const TServiceCall& call : calls) steps.push_back(call.step);
+        return steps;
+    }
+
+    std::string Packed(const std::wstring& relative) const { return ReadFile(PackageFixtureFolder() + L"tree\\" + relative); }
+
+    // The copy's question about an older moved-aside client that cannot be
+    // deleted, answered No, stops the run while it unpacks the client;
+    // `answers` go to the boxes after it.
+    TRunOutcome RunStoppedInCopy(const std::wstring& clientFolder, std::vector<int> answers)
+    {
+        WriteFile(clientFolder + L"Norvik.exe", "running client");
+        WriteFile(clientFolder + L"Norvik.exe_", "older client still running");
+        TRunOutcome outcome = TRunOutcome::Completed;
+        THeldFile client(clientFolder + L"Norvik.exe", L"image");
+        THeldFile olderClient(clientFolder + L"Norvik.exe_", L"exclusive");
+        EXPECT_TRUE(client.Held() && olderClient.Held());
+        answers.insert(answers.begin(), mrCancel);
+        boxes = AnswerEachModal(answers, [&] { outcome = RunInstall(form, services); });
+        return outcome;
+    }
+
+    static std::wstring DeleteQuestion(const std::wstring& clientFolder)
+    {
+        return L"Nepodařilo se smazat soubor \"" + clientFolder + L"Norvik.exe_\". Opakovat ? ";
+    }
+
+    TSetupDat setupDat;
+    TInstallLog log;
+    TFInstall form{{}, {}};
+    TScratchFolder scratch{"norvik-run-"};
+    std::wstring installFolder;
+    TServiceSteps services;
+    std::vector<TServiceCall> calls;
+    // The texts of the boxes the run showed.
+    std::vector<std::wstring> boxes;
+};
+
+TEST_F(InstallRunWithPackages, UpdateStopsTheServicesBeforeTheBackupAndStartsThemAfterTheCopy)
+{
+    WriteFile(installFolder + L"Norvik.exe", "previous client");
+    Packages({{L"base-plain.zip", tiFenna}});
+    form.UpdateVerion = true;
+
+    const TRunOutcome outcome = RunInstall(form, services);
+
+    EXPECT_EQ(outcome, TRunOutcome::Completed);
+    ASSERT_EQ(Steps(), (std::vector<std::string>{"stop", "start"}));
+    const std::size_t backup = FirstLine(L"procedura BackUpPreviousNorvik");
+    ASSERT_NE(backup, std::wstring::npos);
+    EXPECT_LE(calls[0].logLines, backup);
+    EXPECT_GT(calls[1].logLines, FirstLine(L"procedura CopyFiles"));
+    EXPECT_TRUE(calls[1].configurationWritten);
+    EXPECT_FALSE(form.BackupNorvik.empty());
+    EXPECT_EQ(ReadFile(installFolder + L"Norvik.exe"), Packed(L"Norvik.exe"));
+    EXPECT_EQ(form.ActivePage(), tsUkonceni);
+    EXPECT_FALSE(form.UkonceniInstall);
+    EXPECT_EQ(log.Uroven(), 0);
+}
+
+TEST_F(InstallRunWithPackages, CopyThatThrowsStillStartsTheServicesAndLogsItsMessage)
+{
+    std::wstring failure;
+    try {
+        TArchiveReader reader(PackageFixtureFolder() + L"broken.zip", PackagePasswordBytes(kPassword));
+    } catch (const std::exception& error) {
+        failure = ExceptionMessage(error);
+    }
+    ASSERT_FALSE(failure.empty());
+    Packages({{L"lang-en.zip", tiFenna}, {L"broken.zip", tiFenna}});
+    form.UpdateVerion = true;
+
+    const TRunOutcome outcome = RunInstall(form, services);
+
+    EXPECT_EQ(outcome, TRunOutcome::Failed);
+    EXPECT_EQ(ExitCodeFor(outcome), kExitFailed);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"stop", "start"}));
+    EXPECT_TRUE(Logged(L" !!! " + failure + L" !!!"));
+    EXPECT_EQ(ReadFile(installFolder + L"en.txt"), "English");
+    EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
+    EXPECT_EQ(form.ActivePage(), tsCopyFiles) << "the wizard stays where the failure left it";
+    EXPECT_FALSE(form.UkonceniInstall);
+}
+
+TEST_F(InstallRunWithPackages, InstallWithoutAnEarlierVersionLeavesTheServicesAlone)
+{
+    Packages({{L"lang-en.zip", tiFenna}});
+
+    EXPECT_EQ(RunInstall(form, services), TRunOutcome::Completed);
+
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(ReadFile(installFolder + L"en.txt"), "English");
+    EXPECT_EQ(form.ActivePage(), tsUkonceni);
+}
+
+TEST_F(InstallRunWithPackages, FolderTextThatIsNoPathEndsTheRunBeforeAnything)
+{
+    form.Controls().Get<TEdit>(L"edDir").SetText(L"Norvik");
+    form.UpdateVerion = true;
+    Packages({{L"lang-en.zip", tiFenna}});
+    TRunOutcome outcome = TRunOutcome::Completed;
+
+    boxes = AnswerEachModal({mrOk}, [&] { outcome = RunInstall(form, services); });
+
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{L"Instalační adresář není vyplněn správně\r(\"Norvik\")"}));
+    EXPECT_EQ(outcome, TRunOutcome::Failed);
+    EXPECT_TRUE(form.UkonceniInstall);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(fs::exists(fs::path(installFolder)));
+    EXPECT_FALSE(Logged(L"procedura RunInstallNorvik"));
+    EXPECT_EQ(log.Uroven(), 0);
+}
+
+const std::wstring kRestoreQuestion = L" Instalace byla přerušena. \n\r Obnovit puvodní verzi ze zálohy ? ";
+
+// Nothing is backed up outside the target folder's own files, System, Help and Zemmet.
+TEST_F(InstallRunWithPackages, WithoutABackupReturnsToTheFolderPage)
+{
+    const std::wstring data = installFolder + L"Data\\";
+    Packages({{L"lang-en.zip", tiFenna, L"Data"}, {L"base-plain.zip", tiFenna, L"Data"}});
+
+    const TRunOutcome outcome = RunStoppedInCopy(data, {});
+
+    EXPECT_EQ(outcome, TRunOutcome::Stopped);
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{DeleteQuestion(data)}));
+    EXPECT_TRUE(form.BackupNorvik.empty());
+    EXPECT_EQ(form.ActivePage(), tsLicence);
+    EXPECT_FALSE(form.UkonceniInstall);
+    EXPECT_EQ(ReadFile(data + L"en.txt"), "English");
+    EXPECT_EQ(ReadFile(data + L"Norvik.exe"), "running client");
+    EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(InstallRunWithPackages, WithoutABackupInUpdateModeStaysAndReportsTheUsersStop)
+{
+    form.VypnoutBackup = true;
+    form.UpdateNVPR = true;
+    Packages({{L"base-plain.zip", tiFenna}});
+
+    const TRunOutcome outcome = RunStoppedInCopy(installFolder, {});
+
+    EXPECT_EQ(outcome, TRunOutcome::Stopped);
+    EXPECT_EQ(ExitCodeFor(outcome), kExitUserStopped);
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{DeleteQuestion(installFolder)}));
+    EXPECT_EQ(form.ActivePage(), tsCopyFiles);
+    EXPECT_FALSE(fs::exists(fs::path(installFolder + L"Backup")));
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"stop", "start"}));
+}
+
+TEST_F(InstallRunWithPackages, WithABackupNoClosesTheWizardAndKeepsWhatWasCopied)
+{
+    WriteFile(installFolder + L"en.txt", "previous English");
+    Packages({{L"lang-en.zip", tiFenna}, {L"base-plain.zip", tiFenna}});
+
+    const TRunOutcome outcome = RunStoppedInCopy(installFolder, {mrCancel});
+
+    EXPECT_EQ(outcome, TRunOutcome::Stopped);
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{DeleteQuestion(installFolder), kRestoreQuestion}));
+    EXPECT_FALSE(form.ObnovaPrevNorvik);
+    EXPECT_TRUE(form.UkonceniInstall);
+    EXPECT_NE(form.ActivePage(), tsObnova);
+    EXPECT_FALSE(Logged(L"procedura RecoveryPrevNorvik"));
+    EXPECT_EQ(ReadFile(installFolder + L"en.txt"), "English");
+}
+
+TEST_F(InstallRunWithPackages, WithABackupYesRestoresThePreviousFiles)
+{
+    WriteFile(installFolder + L"en.txt", "previous English");
+    Packages({{L"lang-en.zip", tiFenna}, {L"base-plain.zip", tiFenna}});
+
+    const TRunOutcome outcome = RunStoppedInCopy(installFolder, {mrOk});
+
+    EXPECT_EQ(outcome, TRunOutcome::Stopped);
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{DeleteQuestion(installFolder), kRestoreQuestion}));
+    EXPECT_TRUE(form.ObnovaPrevNorvik);
+    EXPECT_FALSE(form.UkonceniInstall);
+    EXPECT_EQ(form.ActivePage(), tsObnova);
+    EXPECT_EQ(ReadFile(installFolder + L"en.txt"), "previous English");
+    EXPECT_EQ(ReadFile(installFolder + L"Norvik.exe"), "running client");
+}
+
+// The download goes through a proxy on loopback where nobody listens, which
+// refuses at once; the address needs a host name to count as a web source.
+class TRefusingProxy {
+public:
+    TRefusingProxy() { _putenv("http_proxy=http://127.0.0.1:9"); }
+    ~TRefusingProxy() { _putenv("http_proxy="); }
+    TRefusingProxy(const TRefusingProxy&) = delete;
+    TRefusingProxy& operator=(const TRefusingProxy&) = delete;
+};
+
+TEST_F(InstallRunWithPackages, FailedDownloadIsAFailureNotTheUsersStop)
+{
+    const TRefusingProxy proxy;
+    setupDat.LocalPath = scratch.SubFolder(L"local");
+    setupDat.InstallServer = L"http://dl.norvik.lan/pkg";
+    form.UpdateNVPR = true;
+    Packages({{L"missing.zip", tiFenna}, {L"lang-en.zip", tiFenna}});
+    TRunOutcome outcome = TRunOutcome::Completed;
+
+    boxes = AnswerEachModal({mrOk}, [&] { outcome = RunInstall(form, services); });
+
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::wstring prefix = std::wstring(txtDownloadErrorPrefix) + L"http://dl.norvik.lan/pkg/missing.zip";
+    EXPECT_EQ(boxes[0].substr(0, prefix.size()), prefix) << Utf8FromWide(boxes[0]);
+    EXPECT_EQ(outcome, TRunOutcome::Failed);
+    EXPECT_EQ(ExitCodeFor(outcome), kExitFailed);
+    EXPECT_FALSE(Exists(installFolder + L"en.txt")) << "the run stops before the next package";
+    EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"stop", "start"}));
+}
+}
