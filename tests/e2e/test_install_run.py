@@ -219,6 +219,8 @@ class FullDriveTest(InstallRunTestCase):
         self.assertRegex(archive, r"^[A-Z]:\\Norvik\\Backup\\Backup\d{14}\.zip$")
         box.control("OKBtn").click()
         wizard.wait_page("tsJazyk", timeout=60)
+        left, _, right, _ = wizard.control("btnNext").rect
+        self.assertGreater(right - left, 0, "Next is usable again on the first page")
         self.assertEqual(list((folder / "Backup").glob("*")), [])
         self.assertEqual(folder_snapshot(folder), before)
 
