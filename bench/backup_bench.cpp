@@ -6,6 +6,7 @@
 #include "FilesBelow.h"
 #include "ProcessUsage.h"
 #include "QuietProgress.h"
+#include "setupdat/NativePath.h"
 
 #include <chrono>
 #include <cstdio>
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
     TQuietProgress progress;
 
     const auto start = std::chrono::steady_clock::now();
-    const TArchiveResult result = WriteZipArchive(archive, items, progress);
+    const TArchiveResult result = WriteZipArchive(WidePath(archive), items, progress);
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     if (result.status != TArchiveStatus::Written) {
         std::fprintf(stderr, "backup_bench: %s\n", result.reason.c_str());

@@ -7,6 +7,7 @@
 #include "FilesBelow.h"
 #include "ProcessUsage.h"
 #include "QuietProgress.h"
+#include "setupdat/NativePath.h"
 
 #include <cstdio>
 #include <exception>
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     const std::filesystem::path backup = argv[2];
     try {
         TQuietProgress progress;
-        const TArchiveResult result = WriteZipArchive(backup, FilesBelow(argv[1]), progress);
+        const TArchiveResult result = WriteZipArchive(WidePath(backup), FilesBelow(argv[1]), progress);
         std::filesystem::remove(backup);
         if (result.status != TArchiveStatus::Written) {
             std::fprintf(stderr, "install_memory_bench: %s\n", result.reason.c_str());

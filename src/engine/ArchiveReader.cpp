@@ -1,11 +1,10 @@
 #include "engine/ArchiveReader.h"
 
 #include "base/UnicodeConvert.h"
-#include "setupdat/NativePath.h"
+#include "engine/BinaryFile.h"
 #include "setupdat/ZipEntryReader.h"
 
 #include <ctime>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -30,11 +29,6 @@ TDosDateTime DosDateTimeOf(std::time_t modified)
             std::uint16_t((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2))};
 }
 
-void RemoveFile(const std::wstring& file)
-{
-    std::error_code ignored;
-    std::filesystem::remove(NativePath(file), ignored);
-}
 }
 
 std::wstring TArchiveEntry::FileName() const
@@ -48,7 +42,7 @@ std::wstring TArchiveEntry::FileName() const
 TArchiveReader::TArchiveReader(const std::wstring& archive, std::string password) : FPassword(std::move(password))
 {
     int code = 0;
-    FArchive.reset(zip_open(Utf8Path(archive).c_str(), ZIP_RDONLY, &code));
+    FArchive.reset(zip_open(Utf8FromWide(archive).c_str(), ZIP_RDONLY, &code));
     if (!FArchive) throw std::runtime_error("Cannot open the archive " + Utf8FromWide(archive) + ": " + ZipErrorText(code));
 
     const zip_int64_t count = zip_get_num_entries(FArchive.get(), 0);
@@ -71,46 +65,40 @@ TArchiveReader::TArchiveReader(const std::wstring& archive, std::string password
 bool FileHoldsEntry(const std::wstring& file, const TArchiveEntry& entry)
 {
     if (!entry.crc || entry.IsFolder()) return false;
-    std::ifstream in(NativePath(file), std::ios::binary);
-    if (!in) return false;
+    TBinaryFile in(file, TBinaryFile::TMode::Read);
+    if (!in.IsOpen()) return false;
     std::vector<char> piece(64 * 1024);
     std::uint64_t size = 0;
     uLong crc = crc32(0, nullptr, 0);
-    while (in) {
-        in.read(piece.data(), std::streamsize(piece.size()));
-        const auto got = std::size_t(in.gcount());
+    while (const std::size_t got = in.Read(piece.data(), piece.size())) {
         size += got;
         if (size > entry.size) return false;
         crc = crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), uInt(got));
     }
-    return !in.bad() && size == entry.size && std::uint32_t(crc) == *entry.crc;
+    return !in.Failed() && size == entry.size && std::uint32_t(crc) == *entry.crc;
 }
 
 bool TArchiveReader::ExtractToFile(const TArchiveEntry& entry, const std::wstring& file,
                                    const TExtractProgress& progress)
 {
-    std::ofstream out;
-    // Pieces come in 64 KiB; a second buffer would only copy them again.
-    out.rdbuf()->pubsetbuf(nullptr, 0);
-    out.open(NativePath(file), std::ios::binary | std::ios::trunc);
-    if (!out) throw TEntryFileNotCreated("Cannot create the file " + Utf8FromWide(file));
+    TBinaryFile out(file, TBinaryFile::TMode::Write);
+    if (!out.IsOpen()) throw TEntryFileNotCreated("Cannot create the file " + Utf8FromWide(file));
 
     try {
         std::uint64_t done = 0;
         ReadZipEntry(FArchive.get(), entry.index, FPassword, [&](const char* data, std::size_t size) {
-            if (!out.write(data, std::streamsize(size)))
+            if (!out.Write(data, size))
                 throw std::runtime_error("Cannot write the file " + Utf8FromWide(file));
             done += size;
             if (progress && !progress(done, entry.size)) throw TExtractionStopped();
         });
-        out.close();
-        if (!out) throw std::runtime_error("Cannot write the file " + Utf8FromWide(file));
+        if (!out.Close()) throw std::runtime_error("Cannot write the file " + Utf8FromWide(file));
     } catch (const TExtractionStopped&) {
-        out.close();
+        out.Close();
         RemoveFile(file);
         return false;
     } catch (...) {
-        out.close();
+        out.Close();
         RemoveFile(file);
         throw;
     }

@@ -9,7 +9,6 @@
 #include "engine/BackupView.h"
 #include "engine/ZipWriter.h"
 #include "log/InstallLog.h"
-#include "setupdat/NativePath.h"
 #include "ui/MessageDlg.h"
 #include "wizard/FInstall.h"
 #include "wizard/FolderCreation.h"
@@ -17,6 +16,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -55,7 +55,7 @@ public:
 
     void FileStarted(std::size_t index, const TArchiveItem& item) override
     {
-        const std::wstring path = WidePath(item.source);
+        const std::wstring& path = item.source;
         FView.ShowFile(path, int(index));
         LogAdd(Text(msgAddFileToArchive) + path);
         FView.ProcessMessages();
@@ -64,6 +64,13 @@ public:
     void FileBytes(std::uint64_t, std::uint64_t) override { FView.ProcessMessages(); }
 
     bool StopRequested() override { return ::StopRequested; }
+
+    std::optional<std::uint64_t> FreeSpace(const std::wstring& folder) override
+    {
+        ULARGE_INTEGER available;
+        if (!GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr)) return std::nullopt;
+        return available.QuadPart;
+    }
 
 private:
     TBackupView& FView;
@@ -106,10 +113,10 @@ bool PackInstallation(TFInstall& form, TBackupView& view)
         throw std::runtime_error("Cannot create the folder " + Utf8FromWide(backupFolder));
     LogAdd(Text(msgCreateArchive) + form.BackupNorvik);
     std::vector<TArchiveItem> items;
-    for (const std::wstring& file : files) items.push_back({NativePath(file), file.substr(installFolder.size())});
+    for (const std::wstring& file : files) items.push_back({file, file.substr(installFolder.size())});
 
     TPageProgress progress(view);
-    const TArchiveResult result = WriteZipArchive(NativePath(form.BackupNorvik), items, progress);
+    const TArchiveResult result = WriteZipArchive(form.BackupNorvik, items, progress);
     switch (result.status) {
     case TArchiveStatus::Written: return !StopRequested;
     case TArchiveStatus::DiskFull: ReportDiskFull(form.BackupNorvik); break;

@@ -1,7 +1,6 @@
 #include "engine/EntryFiles.h"
 
 #include "base/Win32Error.h"
-#include "setupdat/NativePath.h"
 #include "wizard/FolderCreation.h"
 
 #include <windows.h>

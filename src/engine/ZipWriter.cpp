@@ -1,18 +1,15 @@
 #include "engine/ZipWriter.h"
 
 #include "base/UnicodeConvert.h"
-#include "setupdat/NativePath.h"
+#include "engine/BinaryFile.h"
 #include "setupdat/ZipHandles.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <fstream>
 #include <optional>
-#include <system_error>
 
 namespace {
 // libzip on Windows reports Win32 codes it has no errno for as 10000 + code;
@@ -31,21 +28,22 @@ bool IsDiskFullCode(zip_error_t* error)
 constexpr std::uint64_t kSpaceSampleBytes = 256 * 1024;
 constexpr std::uint64_t kUnwrittenMargin = 1024 * 1024;
 
-std::string PathText(const std::filesystem::path& path)
+std::string PathText(const std::wstring& path)
 {
-    return Utf8FromWide(WidePath(path));
+    return Utf8FromWide(path);
+}
+
+// The folder part of a file's path, without its last delimiter.
+std::wstring FolderOf(const std::wstring& file)
+{
+    const std::size_t last = file.find_last_of(L"\\/");
+    return last == std::wstring::npos ? L"." : file.substr(0, last);
 }
 
 std::string EntryNameUtf8(std::wstring name)
 {
     std::replace(name.begin(), name.end(), L'\\', L'/');
     return Utf8FromWide(name);
-}
-
-std::time_t ModificationTime(const std::filesystem::path& file)
-{
-    const auto written = std::filesystem::last_write_time(file);
-    return std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
 }
 
 // The archive being written and the state its sources share. libzip reads the
@@ -62,9 +60,9 @@ public:
     TWriter(const TWriter&) = delete;
     TWriter& operator=(const TWriter&) = delete;
 
-    TArchiveResult Write(const std::filesystem::path& archivePath)
+    TArchiveResult Write(const std::wstring& archivePath)
     {
-        FOutputFolder = archivePath.parent_path();
+        FOutputFolder = FolderOf(archivePath);
         int code = 0;
         TZipHandle archive(zip_open(PathText(archivePath).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
         if (!archive) return Failed("cannot create " + PathText(archivePath) + ": " + CodeText(code));
@@ -96,9 +94,7 @@ private:
 
     void MeasureSpace()
     {
-        std::error_code failure;
-        const std::filesystem::space_info space = std::filesystem::space(FOutputFolder, failure);
-        if (!failure) FAvailable = space.available;
+        if (const std::optional<std::uint64_t> available = FProgress.FreeSpace(FOutputFolder)) FAvailable = available;
         FReadSinceMeasured = 0;
     }
 
@@ -131,15 +127,11 @@ private:
     std::optional<TArchiveResult> Add(zip_t* archive, std::size_t index)
     {
         const TArchiveItem& item = FItems[index];
-        std::error_code failure;
-        const std::uint64_t size = std::filesystem::file_size(item.source, failure);
-        if (failure) return Failed("cannot read " + PathText(item.source) + ": " + failure.message());
-        std::time_t modified;
-        try {
-            modified = ModificationTime(item.source);
-        } catch (const std::filesystem::filesystem_error& error) {
-            return Failed("cannot read " + PathText(item.source) + ": " + error.code().message());
-        }
+        std::string why;
+        const std::optional<TFileFacts> facts = FileFacts(item.source, &why);
+        if (!facts) return Failed("cannot read " + PathText(item.source) + ": " + why);
+        const std::uint64_t size = facts->size;
+        const std::time_t modified = facts->modified;
         FEntries.push_back({this, index, size});
 
         TZipSource source(zip_source_function(archive, &TWriter::SourceCallback, &FEntries.back()));
@@ -168,7 +160,7 @@ private:
             switch (command) {
             case ZIP_SOURCE_OPEN: return Open(entry);
             case ZIP_SOURCE_READ: return Read(static_cast<char*>(data), length);
-            case ZIP_SOURCE_CLOSE: FFile.close(); return 0;
+            case ZIP_SOURCE_CLOSE: FFile.Close(); return 0;
             case ZIP_SOURCE_STAT: return Stat(entry, static_cast<zip_stat_t*>(data));
             case ZIP_SOURCE_ERROR: return zip_error_to_data(&FError, data, length);
             case ZIP_SOURCE_FREE: return 0;
@@ -190,22 +182,21 @@ private:
         MeasureSpace();
         FProgress.FileStarted(FCurrent, Current());
         if (FProgress.StopRequested()) return Stop();
-        FFile.open(Current().source, std::ios::binary);
-        if (!FFile) return SourceFailed(errno);
+        FFile.Open(Current().source, TBinaryFile::TMode::Read);
+        if (!FFile.IsOpen()) return SourceFailed(errno);
         return 0;
     }
 
     zip_int64_t Read(char* data, zip_uint64_t length)
     {
-        FFile.read(data, std::streamsize(std::min<zip_uint64_t>(length, 1 << 20)));
-        if (FFile.bad()) return SourceFailed(errno);
-        const std::streamsize read = FFile.gcount();
+        const std::size_t read = FFile.Read(data, std::size_t(std::min<zip_uint64_t>(length, 1 << 20)));
+        if (FFile.Failed()) return SourceFailed(errno);
         FDone += std::uint64_t(read);
         FReadSinceMeasured += std::uint64_t(read);
         if (FReadSinceMeasured >= kSpaceSampleBytes) MeasureSpace();
         FProgress.FileBytes(FDone, FEntries[FCurrent].size);
         if (FProgress.StopRequested()) return Stop();
-        return read;
+        return zip_int64_t(read);
     }
 
     static zip_int64_t Stat(const TEntry& entry, zip_stat_t* stat)
@@ -237,10 +228,10 @@ private:
     const std::vector<TArchiveItem>& FItems;
     TArchiveProgress& FProgress;
     std::vector<TEntry> FEntries;
-    std::filesystem::path FOutputFolder;
+    std::wstring FOutputFolder;
     std::optional<std::uint64_t> FAvailable;
     std::uint64_t FReadSinceMeasured = 0;
-    std::ifstream FFile;
+    TBinaryFile FFile;
     std::size_t FCurrent = 0;
     std::uint64_t FDone = 0;
     zip_error_t FError;
@@ -249,14 +240,13 @@ private:
     std::exception_ptr FEscaped;
 };
 
-void RemoveArchive(const std::filesystem::path& archive)
+void RemoveArchive(const std::wstring& archive)
 {
-    std::error_code ignored;
-    std::filesystem::remove(archive, ignored);
+    RemoveFile(archive);
 }
 }
 
-TArchiveResult WriteZipArchive(const std::filesystem::path& archive, const std::vector<TArchiveItem>& items,
+TArchiveResult WriteZipArchive(const std::wstring& archive, const std::vector<TArchiveItem>& items,
                                TArchiveProgress& progress)
 {
     TWriter writer(items, progress);

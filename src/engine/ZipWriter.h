@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +9,7 @@
 // relative to the archive's base folder with backslashes or slashes (stored
 // with slashes, in UTF-8).
 struct TArchiveItem {
-    std::filesystem::path source;
+    std::wstring source;
     std::wstring entryName;
 };
 
@@ -23,6 +23,10 @@ public:
     virtual void FileStarted(std::size_t index, const TArchiveItem& item) = 0;
     virtual void FileBytes(std::uint64_t done, std::uint64_t size) = 0;
     virtual bool StopRequested() = 0;
+    // Free space for the archive in the folder, when the caller can tell: a
+    // write that fails with too little left is then reported as a full disk
+    // even where the system's error does not say so.
+    virtual std::optional<std::uint64_t> FreeSpace(const std::wstring& /*folder*/) { return std::nullopt; }
 };
 
 enum class TArchiveStatus { Written, Stopped, DiskFull, Failed };
@@ -36,5 +40,5 @@ struct TArchiveResult {
 // Writes a new archive (replacing a file of the same name) holding the items in
 // their order, deflated at the highest level, each with its file's time of
 // last change. Anything but Written leaves no file at the archive's path.
-TArchiveResult WriteZipArchive(const std::filesystem::path& archive, const std::vector<TArchiveItem>& items,
+TArchiveResult WriteZipArchive(const std::wstring& archive, const std::vector<TArchiveItem>& items,
                                TArchiveProgress& progress);

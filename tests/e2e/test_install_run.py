@@ -10,7 +10,7 @@ from pathlib import Path
 
 from fixtures import (SmallDrive, demo_installer_with_packages, folder_snapshot, hold_file, installed_folder,
                       program_with_version, shell_folders, windows_path)
-from harness import ROOT, E2ETestCase, WineProgram, newest_log_text
+from harness import ROOT, DriverError, E2ETestCase, WineProgram, newest_log_text
 from wizard import Wizard
 
 OLDER = "3.0.9.0100"
@@ -89,7 +89,13 @@ class InstallRunTestCase(E2ETestCase):
 
     def close_clients(self):
         for client in self.driver.windows(cls=CLIENT_WINDOW):
-            client.close()
+            if client.exists():
+                try:
+                    client.close()
+                except DriverError as error:
+                    # Closed by the test itself a moment ago.
+                    if not error.reason.startswith("no window"):
+                        raise
 
     def open_wizard(self, exe):
         self.installer = self.start_installer(exe=exe)

@@ -60,12 +60,12 @@ struct TInstallation {
             std::wstring relative = name;
             std::replace(relative.begin(), relative.end(), L'\\', L'/');
             WriteScratchFile(folder, NativePath(relative), bytes);
-            items.push_back({folder.Path() / NativePath(relative), name});
+            items.push_back({WidePath(folder.Path() / NativePath(relative)), name});
         }
         // A time in the past, in whole seconds, so that the archive's copy can be told from "now".
         const auto then = std::chrono::sys_days{std::chrono::year{2021} / 3 / 5} + std::chrono::hours{14} +
                           std::chrono::minutes{7} + std::chrono::seconds{8};
-        fs::last_write_time(items[0].source, std::chrono::file_clock::from_sys(then));
+        fs::last_write_time(NativePath(items[0].source), std::chrono::file_clock::from_sys(then));
     }
 
     fs::path Archive() const { return folder.Path() / "Backup" / "Backup20210305140708.zip"; }
@@ -118,7 +118,7 @@ protected:
 
 TEST_F(ZipWriter, PacksEveryFileUnderItsRelativeNameWithItsBytesAndTime)
 {
-    const TArchiveResult result = WriteZipArchive(installation.Archive(), installation.items, progress);
+    const TArchiveResult result = WriteZipArchive(WidePath(installation.Archive()), installation.items, progress);
     ASSERT_EQ(result.status, TArchiveStatus::Written) << result.reason;
 
     const auto entries = ReadBack(installation.Archive());
@@ -131,7 +131,7 @@ TEST_F(ZipWriter, PacksEveryFileUnderItsRelativeNameWithItsBytesAndTime)
         ASSERT_NE(found, entries.end()) << Utf8FromWide(name);
         EXPECT_EQ(found->second.bytes, installation.files[i].second) << found->first;
         EXPECT_EQ(found->second.method, ZIP_CM_DEFLATE) << found->first;
-        EXPECT_LE(std::abs(double(found->second.modified - FileTime(item.source))), 2.0) << found->first;
+        EXPECT_LE(std::abs(double(found->second.modified - FileTime(NativePath(item.source)))), 2.0) << found->first;
     }
     EXPECT_EQ(progress.started, (std::vector<std::size_t>{0, 1, 2, 3}));
     EXPECT_GT(progress.pieces, 3) << "the large file is reported piece by piece";
@@ -141,7 +141,7 @@ TEST_F(ZipWriter, PacksEveryFileUnderItsRelativeNameWithItsBytesAndTime)
 // What other tools make of the archive: the ones the support and the users have.
 TEST_F(ZipWriter, ArchiveIsSoundForUnzipSevenZipAndPython)
 {
-    ASSERT_EQ(WriteZipArchive(installation.Archive(), installation.items, progress).status,
+    ASSERT_EQ(WriteZipArchive(WidePath(installation.Archive()), installation.items, progress).status,
               TArchiveStatus::Written);
     const std::string archive = "'" + installation.Archive().string() + "'";
     EXPECT_EQ(std::system(("unzip -tqq " + archive).c_str()), 0);
@@ -156,7 +156,7 @@ TEST_F(ZipWriter, ArchiveIsSoundForUnzipSevenZipAndPython)
 TEST_F(ZipWriter, ReplacesAFileOfTheSameName)
 {
     WriteScratchFile(installation.folder, fs::path("Backup") / installation.Archive().filename(), "not an archive");
-    ASSERT_EQ(WriteZipArchive(installation.Archive(), installation.items, progress).status,
+    ASSERT_EQ(WriteZipArchive(WidePath(installation.Archive()), installation.items, progress).status,
               TArchiveStatus::Written);
     EXPECT_EQ(ReadBack(installation.Archive()).size(), installation.files.size());
 }
@@ -166,7 +166,7 @@ TEST_F(ZipWriter, ReplacesAFileOfTheSameName)
 TEST_F(ZipWriter, StopInTheMiddleLeavesNoArchive)
 {
     progress.stopAtFile = 2;
-    const TArchiveResult result = WriteZipArchive(installation.Archive(), installation.items, progress);
+    const TArchiveResult result = WriteZipArchive(WidePath(installation.Archive()), installation.items, progress);
     EXPECT_EQ(result.status, TArchiveStatus::Stopped);
     EXPECT_EQ(progress.started, (std::vector<std::size_t>{0, 1, 2}));
     EXPECT_TRUE(LeftInFolder(installation.Archive().parent_path()).empty());
@@ -174,8 +174,8 @@ TEST_F(ZipWriter, StopInTheMiddleLeavesNoArchive)
 
 TEST_F(ZipWriter, FileThatCannotBeReadFailsNamingItAndLeavesNoArchive)
 {
-    fs::remove(installation.items[2].source);
-    const TArchiveResult result = WriteZipArchive(installation.Archive(), installation.items, progress);
+    fs::remove(NativePath(installation.items[2].source));
+    const TArchiveResult result = WriteZipArchive(WidePath(installation.Archive()), installation.items, progress);
     EXPECT_EQ(result.status, TArchiveStatus::Failed);
     EXPECT_NE(result.reason.find("empty.dll"), std::string::npos) << result.reason;
     EXPECT_TRUE(LeftInFolder(installation.Archive().parent_path()).empty());
@@ -184,7 +184,7 @@ TEST_F(ZipWriter, FileThatCannotBeReadFailsNamingItAndLeavesNoArchive)
 TEST_F(ZipWriter, FolderThatDoesNotExistFailsWithTheReason)
 {
     const fs::path archive = installation.folder.Path() / "missing" / "Backup1.zip";
-    const TArchiveResult result = WriteZipArchive(archive, installation.items, progress);
+    const TArchiveResult result = WriteZipArchive(WidePath(archive), installation.items, progress);
     EXPECT_EQ(result.status, TArchiveStatus::Failed);
     EXPECT_NE(result.reason.find("Backup1.zip"), std::string::npos) << result.reason;
 }
@@ -197,7 +197,7 @@ TEST_F(ZipWriter, ErrorOfTheProgressPassesOnAndLeavesNoArchive)
             if (index == 1) throw std::runtime_error("window gone");
         }
     } throwing;
-    EXPECT_THROW(WriteZipArchive(installation.Archive(), installation.items, throwing), std::runtime_error);
+    EXPECT_THROW(WriteZipArchive(WidePath(installation.Archive()), installation.items, throwing), std::runtime_error);
     EXPECT_TRUE(LeftInFolder(installation.Archive().parent_path()).empty());
 }
 }
