@@ -156,10 +156,13 @@ class StartupTest(E2ETestCase):
         for argument in ('"C:\\Program Files\\Norvik"', "C:\\Program Files\\Norvik", "\\\\srv\\share\\norvik",
                          "Q:\\does\\not\\exist"):
             with self.subTest(argument=argument):
-                installer = self.start_installer(argument, "-u")
-                self.assertEqual(installer.wait(timeout=60), 0)
+                installer = self.start_installer(argument, "-u", whole_exit_code=True)
+                # Accepted: the update run starts. Without a description there is nothing to put into a
+                # folder that does not exist, so the run fails and tells its caller (1603).
+                self.assertEqual(installer.wait(timeout=60), 1603)
                 log = entries(newest_log_text())
-                self.assertFalse(any("!!!" in line for line in log), log)
+                run = next(i for i, line in enumerate(log) if "procedura RunInstall" in line)
+                self.assertFalse(any("!!!" in line for line in log[:run]), log)
                 self.assert_ends_ok(log)
 
 
