@@ -4,6 +4,7 @@
 #include "base/Win32Error.h"
 #include "engine/ArchivePath.h"
 #include "engine/BackupSelection.h"
+#include "engine/InstallPaths.h"
 #include "log/InstallLog.h"
 
 #include <windows.h>
@@ -17,11 +18,6 @@ struct TFindClose {
 };
 using TFindHandle = std::unique_ptr<void, TFindClose>;
 
-std::wstring WithDelimiter(const std::wstring& folder)
-{
-    return folder.empty() || folder.back() == L'\\' ? folder : folder + L'\\';
-}
-
 bool IsFolder(const std::wstring& path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -33,7 +29,7 @@ void ForEachFound(const std::wstring& folder, const wchar_t* pattern,
                   const std::function<void(const WIN32_FIND_DATAW&)>& visit)
 {
     WIN32_FIND_DATAW found;
-    TFindHandle find(FindFirstFileExW((WithDelimiter(folder) + pattern).c_str(), FindExInfoBasic, &found,
+    TFindHandle find(FindFirstFileExW((FolderWithDelimiter(folder) + pattern).c_str(), FindExInfoBasic, &found,
                                       FindExSearchNameMatch, nullptr, 0));
     if (find.get() == INVALID_HANDLE_VALUE) {
         find.release();
@@ -66,7 +62,7 @@ bool CollectBackupFiles(const std::wstring& folder, std::vector<std::wstring>& l
 {
     if (!IsFolder(folder)) return true;
     std::vector<TListedEntry> listing;
-    ListFolder(WithDelimiter(folder), L"", !ownFilesOnly, listing);
+    ListFolder(FolderWithDelimiter(folder), L"", !ownFilesOnly, listing);
     for (const std::wstring& relative : SelectBackupFiles(listing, ownFilesOnly))
         if (auto path = JoinArchivePath(folder, relative)) list.push_back(*path);
     return true;
@@ -83,7 +79,7 @@ bool PruneOldBackups(const std::wstring& folder)
             if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) archives.push_back(found.cFileName);
         });
         for (const std::wstring& name : BackupsToPrune(archives)) {
-            const std::wstring path = WithDelimiter(folder) + name;
+            const std::wstring path = FolderWithDelimiter(folder) + name;
             if (!DeleteFileW(path.c_str())) ThrowLastError(L"Cannot delete " + path);
         }
     } catch (const std::exception& error) {

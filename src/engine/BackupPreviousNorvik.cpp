@@ -7,6 +7,7 @@
 #include "engine/BackupFiles.h"
 #include "engine/BackupSelection.h"
 #include "engine/BackupView.h"
+#include "engine/InstallPaths.h"
 #include "engine/ZipWriter.h"
 #include "log/InstallLog.h"
 #include "ui/MessageDlg.h"
@@ -20,11 +21,6 @@
 #include <stdexcept>
 
 namespace {
-std::wstring WithDelimiter(const std::wstring& folder)
-{
-    return folder.empty() || folder.back() == L'\\' ? folder : folder + L'\\';
-}
-
 std::wstring ArchivePathFor(const std::wstring& backupFolder)
 {
     SYSTEMTIME now;
@@ -96,7 +92,7 @@ void ReportBackupError(const std::wstring& message)
 
 bool PackInstallation(TFInstall& form, TBackupView& view)
 {
-    const std::wstring installFolder = WithDelimiter(form.AdrInstall);
+    const std::wstring installFolder = FolderWithDelimiter(form.AdrInstall);
     const std::wstring backupFolder = installFolder + L"Backup\\";
     form.BackupNorvik = ArchivePathFor(backupFolder);
     PruneOldBackups(backupFolder);

@@ -8,6 +8,7 @@
 #include "engine/ArchiveReader.h"
 #include "engine/CopyView.h"
 #include "engine/EntryFiles.h"
+#include "engine/InstallPaths.h"
 #include "engine/NorvikIni.h"
 #include "log/InstallLog.h"
 #include "setupdat/PackagePassword.h"
@@ -25,11 +26,6 @@
 namespace {
 // The language packs that an installation takes; the codes are compared exactly.
 const std::vector<std::wstring> kInstalledLanguages = {L"EN", L"GR", L"SK", L"PL", L"ES", L"RU", L"RO"};
-
-std::wstring WithDelimiter(const std::wstring& folder)
-{
-    return folder.empty() || folder.back() == L'\\' ? folder : folder + L'\\';
-}
 
 std::wstring WithBackslashes(std::wstring name)
 {
@@ -134,7 +130,7 @@ void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package
     const std::vector<TArchiveEntry>& entries = reader.Entries();
     view.StartEntries(int(entries.size()));
 
-    std::wstring baseFolder = WithDelimiter(form.AdrInstall) + package.DirInstall;
+    std::wstring baseFolder = FolderWithDelimiter(form.AdrInstall) + package.DirInstall;
     TPackageRun run{form, view, reader, baseFolder, extracting};
     for (std::size_t i = 0; i < entries.size() && !StopRequested;) {
         try {

@@ -1,9 +1,13 @@
 #include "engine/InstallPaths.h"
 
+std::wstring FolderWithDelimiter(const std::wstring& folder)
+{
+    return folder.empty() || folder.back() == L'\\' ? folder : folder + L'\\';
+}
+
 std::wstring FileInFolder(const std::wstring& folder, const std::wstring& fileName)
 {
-    if (folder.empty() || folder.back() == L'\\') return folder + fileName;
-    return folder + L'\\' + fileName;
+    return FolderWithDelimiter(folder) + fileName;
 }
 
 std::wstring FolderPartOf(const std::wstring& path)
