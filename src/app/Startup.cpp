@@ -12,6 +12,7 @@
 #include "engine/FinishInstall.h"
 #include "engine/InstallRun.h"
 #include "log/InstallLog.h"
+#include "services/ServiceSteps.h"
 #include "setupdat/SetupDat.h"
 #include "ui/Application.h"
 #include "ui/MessageDlg.h"
@@ -76,7 +77,7 @@ TWizardHooks WizardHooks()
 {
     TWizardHooks hooks;
     hooks.Finish = FinishInstall;
-    hooks.RunInstall = [](TFInstall& form) { RunInstall(form); };
+    hooks.RunInstall = [](TFInstall& form) { RunInstall(form, LocalServiceSteps()); };
     return hooks;
 }
 
@@ -88,7 +89,7 @@ int RunUpdateAndClose(std::unique_ptr<TFInstall>& wizard)
     wizard->ActivatePage(tsZaloha);
     wizard->Show();
     UpdateWindow(wizard->Handle());
-    const int exitCode = RunUpdate(*wizard);
+    const int exitCode = RunUpdate(*wizard, LocalServiceSteps());
     Application().SetMainForm(nullptr);
     wizard.reset();
     return exitCode;

@@ -79,6 +79,12 @@ public:
     std::wstring FNameExtract;
     int ErrorCreate = 0;
     TCheckErrors FCheckErrors;
+    // Set when the run stopped the product's local service, so that it starts it again.
+    bool Zemmet_SluzbaBezela = false;
+    bool qServer_SluzbaBezela = false;
+    bool Kelso_SluzbaBezela = false;
+    // Whether the registered Zemmet service runs from the target folder.
+    bool Zemmet_LokalniReg = false;
 
 protected:
     bool CloseQuery() override;
