@@ -14,6 +14,7 @@
 #include "log/InstallLog.h"
 #include "services/ServiceSteps.h"
 #include "setupdat/SetupDat.h"
+#include "sql/SqlPages.h"
 #include "ui/Application.h"
 #include "ui/MessageDlg.h"
 #include "ui/Resource.h"
@@ -72,12 +73,15 @@ void WarnAboutOlderWindows()
         ShowError(Text(msgNeedsNewerWindows));
 }
 
-// The steps of the wizard that the engine performs.
+// The steps of the wizard that the engine and the SQL Server layer perform.
 TWizardHooks WizardHooks()
 {
     TWizardHooks hooks;
     hooks.Finish = FinishInstall;
     hooks.RunInstall = [](TFInstall& form) { RunInstall(form, LocalServiceSteps()); };
+    hooks.DetectMSSQLLocal = DetectMSSQLLocal;
+    hooks.DetectMSSQLNet = FillMSSQLNetList;
+    hooks.CommitDatabase = CommitDatabase;
     return hooks;
 }
 

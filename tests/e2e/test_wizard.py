@@ -231,6 +231,10 @@ class ShortcutTest(WizardTestCase):
         self.wizard.to_sql_choice(windows_path(self.new_folder()))
         self.wizard.control("rbNetMSSQL").click()
         self.wizard.next(then="tsSQLNet")
+        # The page searches the network first (the session's network holds only loopback),
+        # and the wizard takes no input until the search and its wait window are over.
+        self.driver.wait_until(lambda: self.wizard.window.enabled and not self.driver.windows(cls="TFMessage"),
+                               timeout=20, what="the end of the network search")
         self.add_server_with_alt_b("cmbMSSQLNetList")
         # The list's change handler ran: a chosen server offers Instalovat.
         self.assertEqual(self.wizard.visible_buttons(), {"btnPrevious", "btnInstalovat"})
