@@ -1,6 +1,6 @@
 // A reply datagram of the SQL Server browser, as anyone on the network may
 // send it. A reply that is taken names only instances whose names are short,
-// printable and free of the list's separators, and it was exactly as long as
+// printable and free of separators, and it was exactly as long as
 // its header says.
 #include "FuzzInput.h"
 
@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string_view name : {std::string_view(instance.serverName), std::string_view(instance.instanceName)}) {
             FUZZ_REQUIRE(!name.empty() && name.size() <= MaxSsrpNameLength);
             for (const char c : name)
-                FUZZ_REQUIRE(static_cast<unsigned char>(c) >= 0x20 && c != '\\' && c != ';' && c != 0x7F);
+                FUZZ_REQUIRE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F &&
+                             std::string_view("\\;=\"{}").find(c) == std::string_view::npos);
         }
         const std::string entry = SsrpEntryName(instance);
         FUZZ_REQUIRE(entry.starts_with(instance.serverName));

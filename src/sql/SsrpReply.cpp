@@ -7,13 +7,17 @@
 namespace {
 constexpr std::string_view DefaultInstance = "MSSQLSERVER";
 
-// A name is printable text without the separators of the list it ends up in.
+// Characters no server or instance name has, which would change the meaning
+// of the list entry or of the connection text the client builds from it.
+constexpr std::string_view ForbiddenInNames = "\\;=\"{}";
+
+// A name is printable text without those characters.
 bool IsPlausibleName(std::string_view name)
 {
     if (name.empty() || name.size() > MaxSsrpNameLength) return false;
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || c == '\\' || c == ';') return false;
+        if (byte < 0x20 || byte == 0x7F || ForbiddenInNames.find(c) != std::string_view::npos) return false;
     }
     return true;
 }

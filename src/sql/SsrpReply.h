@@ -19,7 +19,8 @@ inline constexpr std::uint8_t SsrpServerResponse = 0x05;
 inline constexpr std::size_t SsrpHeaderSize = 3;
 // The largest reply the format can state; a datagram longer than this is not a reply.
 inline constexpr std::size_t MaxSsrpReplySize = SsrpHeaderSize + 0xFFFF;
-// Bounds of one name, beyond which a reply is not believed.
+// Bounds of one name, beyond which a reply is not believed; a name is also
+// printable and free of backslash, ";", "=", double quote and braces.
 inline constexpr std::size_t MaxSsrpNameLength = 255;
 
 // One instance of a reply: its server and instance names as sent (bytes of the

@@ -78,6 +78,7 @@ TEST(ParseSsrpReply, DropsEveryReplyThatIsNotWellFormedAsAWhole)
         {"empty instance name", Reply(Record("SRV01", ""))},
         {"server name twice", Reply("ServerName;A;ServerName;B;InstanceName;C;;")},
         {"backslash in a name", Reply(Record("SRV01\\X", "NORVIK"))},
+        {"connection-text characters in a name", Reply(Record("SRV01", "N=\"{x}"))},
         {"line break in a name", Reply(Record("SRV01\r\nFAKE", "NORVIK"))},
         {"null byte in the text", Reply(std::string("ServerName;SRV\0;InstanceName;A;;", 33))},
         {"name too long", Reply(Record(std::string(MaxSsrpNameLength + 1, 'S'), "NORVIK"))},

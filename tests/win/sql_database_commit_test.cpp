@@ -1,15 +1,19 @@
 // The commits of tsSQL and tsSQLNet on the real wizard form: which server and
 // database names go into the description, what is refused and when the run starts.
 #include "base/ProcessState.h"
+#include "base/TextConvert.h"
+#include "base/Win32Error.h"
 #include "base/text/Messages.h"
 #include "setupdat/SetupDat.h"
 #include "sql/DatabaseName.h"
 #include "sql/SqlPages.h"
 #include "support/ModalProbe.h"
+#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
 #include "ui/Panel.h"
+#include "ui/RadioButton.h"
 #include "ui/RadioGroup.h"
 #include "wizard/FInstall.h"
 
@@ -184,4 +188,22 @@ TEST(SqlDatabaseName, CzechNamesAreCheckedAlikeUnderWindows)
     EXPECT_EQ(CheckDatabaseName(L"účto 2026"), TDatabaseNameCheck::Invalid);
     EXPECT_EQ(CheckDatabaseName(L"2026účto"), TDatabaseNameCheck::Invalid);
     EXPECT_EQ(CheckDatabaseName(L"\t "), TDatabaseNameCheck::Empty);
+}
+
+// A search that cannot start is not handled on the pages: pressed through the
+// window, its error reaches the application's handler of unhandled errors.
+TEST_F(SqlDatabaseCommit, AFailedNetworkSearchReachesTheApplicationsErrorHandler)
+{
+    TWizardHooks hooks;
+    hooks.DetectMSSQLNet = [](TFInstall&) { throw Win32Error(L"socket", ERROR_TOO_MANY_OPEN_FILES); };
+    TFInstall form(hooks, {});
+    form.Show();
+    form.ActivatePage(tsSQLVolba);
+    SendMessageW(Get<TRadioButton>(form, L"rbNetMSSQL").Handle(), BM_CLICK, 0, 0);
+    std::exception_ptr reached;
+    Application().SetExceptionHandler([&](const std::exception_ptr& error) { reached = error; });
+    SendMessageW(Get<TButton>(form, L"btnNext").Handle(), BM_CLICK, 0, 0);
+    Application().SetExceptionHandler(nullptr);
+    ASSERT_TRUE(reached);
+    EXPECT_NE(ExceptionMessage(reached).find(L"socket"), std::wstring::npos);
 }
