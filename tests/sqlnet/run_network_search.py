@@ -81,8 +81,10 @@ class Responder:
 
 def tsql_instances():
     """The instances FreeTDS's lookup reports of the browser, as the server list shows them."""
-    listing = subprocess.run(["tsql", "-H", BROWSER_ADDRESS, "-L"], check=True, capture_output=True,
-                             timeout=60, env=dict(os.environ, LC_ALL="C.UTF-8")).stdout.decode("cp1250")
+    # tsql prints the instances on its standard error.
+    result = subprocess.run(["tsql", "-H", BROWSER_ADDRESS, "-L"], check=True, capture_output=True,
+                            timeout=60, env=dict(os.environ, LC_ALL="C.UTF-8"))
+    listing = (result.stdout + result.stderr).decode("cp1250")
     entries, server = [], None
     for line in listing.splitlines():
         key, _, value = line.strip().partition(" ")
@@ -108,7 +110,7 @@ def run_scenario(exe, scenario, work, env):
         if scenario == "one-server":
             peer = tsql_instances()
             print(f"run_network_search: the search listed {listed}, tsql -L {peer}")
-            if peer != listed:
+            if not peer or peer != listed:
                 raise SystemExit("run_network_search: FreeTDS's lookup names other instances than the search")
 
 
