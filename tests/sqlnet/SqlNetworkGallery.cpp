@@ -10,6 +10,7 @@
 #include "setupdat/SetupDat.h"
 #include "sql/SqlPages.h"
 #include "ui/Application.h"
+#include "ui/ComboBox.h"
 #include "ui/FMessage.h"
 #include "ui/Label.h"
 #include "ui/MessageDlg.h"
@@ -77,6 +78,12 @@ int Run(const std::wstring& folder, int expected)
         if (!g_waitImage.empty()) throw std::runtime_error("the wait window never showed the final count");
         LetItPaint(wizard.Handle());
         SaveWindowImage(wizard.Handle(), folder + L"\\tsSQLNet-found-" + name + L".bmp");
+        // The servers found, with the list dropped down: a window of its own, so the screen is photographed.
+        HWND list = wizard.Controls().Get<TComboBox>(L"cmbMSSQLNetList").Handle();
+        SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0);
+        LetItPaint(wizard.Handle());
+        SaveWindowImage(GetDesktopWindow(), folder + L"\\tsSQLNet-list-" + name + L".bmp");
+        SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
         wizard.ActivatePage(tsSQLVolba);
     }
     KillTimer(nullptr, timer);
