@@ -14,6 +14,8 @@
 #include "log/InstallLog.h"
 #include "services/ServiceSteps.h"
 #include "setupdat/SetupDat.h"
+#include "sql/InstallMSSQL.h"
+#include "sql/MSSQLInstallList.h"
 #include "ui/Application.h"
 #include "ui/MessageDlg.h"
 #include "ui/Resource.h"
@@ -78,6 +80,8 @@ TWizardHooks WizardHooks()
     TWizardHooks hooks;
     hooks.Finish = FinishInstall;
     hooks.RunInstall = [](TFInstall& form) { RunInstall(form, LocalServiceSteps()); };
+    hooks.GetMSSQLInstallINI = [](TFInstall& form) { GetMSSQLInstallINI(form, L"MSSQL.ini"); };
+    hooks.InstallMSSQL = InstallChosenMSSQL;
     return hooks;
 }
 
