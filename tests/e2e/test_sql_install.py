@@ -74,8 +74,10 @@ def trust(test, authority):
 
 
 def mssql_ini(params, management_studio=""):
-    """One 64-bit variant (this road's Windows is 64-bit), preselected, with its parameters."""
+    """One variant, preselected, with its parameters: in a 32-bit and a 64-bit line under the
+    same name, so that whichever Windows the prefix is lists exactly one entry."""
     return ("[SQL]\r\n"
+            f"SQL Server Test=SqlSetup.exe;1;0;{management_studio};;\r\n"
             f"SQL Server Test=SqlSetup.exe;1;1;{management_studio};;\r\n"
             "[Params]\r\n"
             f"SQL Server Test={params}\r\n").encode("cp1250")
@@ -196,5 +198,5 @@ class SqlInstallTest(E2ETestCase):
         self.assertTrue(self.marker.read_text(encoding="utf-8").endswith(f' /ConfigurationFile="{ini}"'),
                         self.marker.read_text(encoding="utf-8"))
         studio = (folder / "Ssms.exe.cmdline").read_text(encoding="utf-8")
-        self.assertIn(MANAGEMENT_STUDIO_PARAMETERS + f'/ConfigurationFile="{windows_path(folder / "Ssms.ini")}"',
+        self.assertIn(MANAGEMENT_STUDIO_PARAMETERS + f' /ConfigurationFile="{windows_path(folder / "Ssms.ini")}"',
                       studio)
