@@ -3,24 +3,18 @@ after a failed installation, at 100 % and 150 % display scaling, into build/shot
 (NORVIK_SHOTS_DIR moves it). Not a test: run it in a session of its own, with the variables
 the end-to-end tests get from ctest, for example
 
-    NORVIK_INSTALL_EXE=build/win64/NorvikInstall.exe NORVIK_DRIVER_EXE=build/win64/tests/e2e/NorvikDriver.exe \\
-    NORVIK_MAKER_SERVER=https://www.norvik.cz NORVIK_SQL_SETUP_EXE=build/win64/tests/e2e/SqlSetupStandIn.exe \\
+    NORVIK_INSTALL_EXE=build/win64/NorvikInstall.exe NORVIK_DRIVER_EXE=build/win64/NorvikDriver.exe \\
+    NORVIK_MAKER_SERVER=https://www.norvik.cz NORVIK_SQL_SETUP_EXE=build/win64/SqlSetupStandIn.exe \\
     scripts/with-test-session python3 -m unittest -v sql_install_shots      (in tests/e2e)"""
 
 import os
 import subprocess
-import sys
-import threading
 import time
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
-from fixtures import DOWNLOAD_HOST, demo_installer, windows_path, work_folder
+from fixtures import SLOW_SOURCE, demo_installer, slow_setup_source, windows_path, work_folder
 from harness import ROOT, E2ETestCase, set_logical_dpi
 from wizard import Wizard
-
-sys.path.insert(0, str(ROOT / "tests" / "pure" / "http"))
-from download_servers import Proxy, ProxyServer  # noqa: E402
 
 SHOTS = Path(os.environ.get("NORVIK_SHOTS_DIR", ROOT / "build" / "shots-sqlinstall"))
 MSSQL_INI = ("[SQL]\r\n"
@@ -28,48 +22,6 @@ MSSQL_INI = ("[SQL]\r\n"
              "Microsoft SQL Server 2019 Express (x64)=SqlSetup.exe;0;1\r\n"
              "[Params]\r\n"
              "Microsoft SQL Server 2022 Express (x64)=/ExitCode=1603\r\n").encode("cp1250")
-
-
-class _Slow(BaseHTTPRequestHandler):
-    """A large setup sent slowly, so that the download can be watched."""
-
-    protocol_version = "HTTP/1.1"
-    size = 4 * 1024 * 1024
-
-    def log_message(self, *args):
-        pass
-
-    def do_HEAD(self):
-        self.answer(head=True)
-
-    def do_GET(self):
-        self.answer(head=False)
-
-    def answer(self, head):
-        self.close_connection = True
-        self.send_response(200)
-        self.send_header("Content-Length", str(self.size))
-        self.end_headers()
-        if head:
-            return
-        chunk = b"\0" * (self.size // 64)
-        try:
-            for _ in range(64):
-                self.wfile.write(chunk)
-                time.sleep(0.25)
-        except OSError:
-            pass
-
-
-def slow_source(test):
-    origin = ThreadingHTTPServer(("127.0.0.1", 0), _Slow)
-    origin.daemon_threads = True
-    proxy = ProxyServer(("127.0.0.1", 0), type("SlowProxy", (Proxy,), {"routes": {DOWNLOAD_HOST: origin.server_address}}))
-    for server in (origin, proxy):
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        test.addCleanup(server.server_close)
-        test.addCleanup(server.shutdown)
-    return f"http://127.0.0.1:{proxy.server_address[1]}"
 
 
 def photograph(window, name):
@@ -94,9 +46,9 @@ class SqlInstallShots(E2ETestCase):
         for scale, dpi in (("100", None), ("150", 144)):
             set_logical_dpi(dpi)
 
-            downloading = demo_installer(self, MSSQL="http://dl.norvik.lan:8080/sql")
+            downloading = demo_installer(self, MSSQL=SLOW_SOURCE)
             (downloading.parent / "MSSQL.ini").write_bytes(MSSQL_INI)
-            wizard = self.open_install_page(downloading, proxy=slow_source(self))
+            wizard = self.open_install_page(downloading, proxy=slow_setup_source(self))
             time.sleep(1)
             photograph(wizard.window, f"{scale}-list")
             wizard.control("btnNext").click()

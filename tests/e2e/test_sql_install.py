@@ -10,7 +10,7 @@ import shutil
 import subprocess
 from pathlib import Path
 
-from fixtures import WORK, CatalogueServer, demo_installer, windows_path, work_folder
+from fixtures import SLOW_SOURCE, WORK, CatalogueServer, demo_installer, slow_setup_source, windows_path, work_folder
 from harness import WINE_RUN, E2ETestCase
 from wizard import Wizard
 
@@ -98,8 +98,11 @@ class SqlInstallTest(E2ETestCase):
     def params(self, exit_code=0):
         return f"/Instance=NORVIK /ExitCode={exit_code} /Marker={windows_path(self.marker)}"
 
-    def open_install_page(self, source, proxy=None):
+    def open_install_page(self, source, proxy=None, beside=None):
+        """The wizard on tsSQLInstall, with that SQL Server source and files beside the installer."""
         exe = demo_installer(self, MSSQL=source)
+        for name, body in (beside or {}).items():
+            (exe.parent / name).write_bytes(body)
         installer = self.start_installer(exe=exe, **({"proxy": proxy} if proxy else {}))
         wizard = Wizard(self.driver.wait_window(cls="TFInstall", timeout=60))
         wizard.to_sql_choice(windows_path(work_folder(self) / "Norvik"))
@@ -200,3 +203,22 @@ class SqlInstallTest(E2ETestCase):
         studio = (folder / "Ssms.exe.cmdline").read_text(encoding="utf-8")
         self.assertIn(MANAGEMENT_STUDIO_PARAMETERS + f' /ConfigurationFile="{windows_path(folder / "Ssms.ini")}"',
                       studio)
+
+    def test_stopping_the_download_ends_the_attempt_and_runs_nothing(self):
+        wizard = self.open_install_page(SLOW_SOURCE, proxy=slow_setup_source(self),
+                                        beside={"MSSQL.ini": mssql_ini(self.params())})
+        wizard.next()
+        self.driver.wait_until(lambda: wizard.control("PnlDownLoad").visible, what="the download panel")
+        self.assertEqual(wizard.visible_buttons(), {"btnStopDownload"})
+        self.assertEqual(wizard.control("lblDownload").text, "Stahuji zvolenou verzi produktu MSSQL Server")
+        wizard.control("btnStopDownload").click()
+        question = self.driver.wait_window(cls="TFMessage", title="Dotaz", timeout=30)
+        question.control("OKBtn").click()
+        question.wait_gone()
+        # The user's own stop needs no error message: the page is left with Previous only.
+        self.driver.wait_until(lambda: wizard.visible_buttons() == {"btnPrevious"}, timeout=30,
+                               what="only Previous on the bar")
+        self.assertEqual(wizard.active_page(), "tsSQLInstall")
+        self.assertFalse(wizard.control("PnlDownLoad").visible)
+        self.assertEqual(self.driver.windows(cls="TFMessage"), [])
+        self.assertFalse(self.marker.exists())
