@@ -22,6 +22,7 @@
 
 #include <shellapi.h>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -104,8 +105,11 @@ bool Fetch(TFInstall& form, const std::wstring& fileName, const TCompanionNames&
     TDownloadBar bar(form.Controls().Get<TProgressBar>(L"ProgressDownload"));
     panel.SetVisible(true);
     Repaint(panel);
+    // Hidden on every way out, an error thrown by the fetch included.
+    const std::unique_ptr<TPanel, void (*)(TPanel*)> hidePanel(&panel,
+                                                               [](TPanel* shown) { shown->SetVisible(false); });
     form.VisibleButton({btvStopDownload});
-    bool fetched = Obtain(fileName, &bar, true, files.Installer);
+    const bool fetched = Obtain(fileName, &bar, true, files.Installer);
     // A download clears the stop request when it starts: once the user stopped, nothing more is fetched.
     const std::pair<const std::wstring*, TObtainedFile*> companionFiles[] = {
         {&companions.Ini, &files.Ini}, {&companions.Bat, &files.Bat}, {&companions.Cmd, &files.Cmd}};
@@ -113,9 +117,7 @@ bool Fetch(TFInstall& form, const std::wstring& fileName, const TCompanionNames&
         if (!fetched || StopRequested) break;
         Obtain(*name, &bar, false, *file);
     }
-    if (StopRequested) fetched = false;
-    panel.SetVisible(false);
-    return fetched;
+    return fetched && !StopRequested;
 }
 
 // The origin of the file the command starts.

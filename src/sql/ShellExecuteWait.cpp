@@ -7,7 +7,8 @@
 long ShellExecuteWait(HWND window, const std::wstring& program, const std::wstring& parameters, TShellWaitMode mode)
 {
     SHELLEXECUTEINFOW request{sizeof(request)};
-    request.fMask = SEE_MASK_NOCLOSEPROCESS;
+    // The caller reports a failed start with its own text; the shell's box would only say it twice.
+    request.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
     request.hwnd = window;
     request.lpFile = program.c_str();
     request.lpParameters = parameters.empty() ? nullptr : parameters.c_str();

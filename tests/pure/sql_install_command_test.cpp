@@ -71,7 +71,8 @@ TEST(RunRuleFor, RunsWebCodeOnlySignedAndBatchFilesOnlyOverHttps)
         {L"C:\\tmp\\setup.cmd", TFileOrigin::Http, TRunRule::RefusedPlainHttpScript},
         {L"C:\\tmp\\setup.Bat", TFileOrigin::Http, TRunRule::RefusedPlainHttpScript},
     };
-    for (const auto& c : cases) EXPECT_EQ(RunRuleFor(c.file, c.origin), c.rule) << testing::PrintToString(std::wstring(c.file));
+    for (const auto& c : cases)
+        EXPECT_EQ(RunRuleFor(c.file, c.origin), c.rule) << testing::PrintToString(std::wstring(c.file));
 
     EXPECT_EQ(OriginOfAddress(L""), TFileOrigin::LocalFolder);
     EXPECT_EQ(OriginOfAddress(L"HTTPS://dl.norvik.cz/sql/a.exe"), TFileOrigin::Https);
