@@ -11,8 +11,8 @@ import subprocess
 from pathlib import Path
 
 from fixtures import SLOW_SOURCE, WORK, CatalogueServer, demo_installer, slow_setup_source, windows_path, work_folder
-from harness import WINE_RUN, E2ETestCase
-from wizard import Wizard
+from harness import WINE_RUN, E2ETestCase, newest_log_text
+from wizard import Wizard, close_wizard
 
 SQL_SERVER_KEY = "HKLM\\SOFTWARE\\Microsoft\\Microsoft SQL Server"
 SOURCE = "http://dl.norvik.lan:8080/sql"
@@ -154,7 +154,9 @@ class SqlInstallTest(E2ETestCase):
     def test_an_unsigned_or_untrusted_downloaded_setup_is_refused(self):
         trusted, rogue = pki()
         trust(self, trusted)
-        for name, body in (("unsigned", standin().read_bytes()), ("untrusted", signed_standin(self, rogue))):
+        # Wine's WinVerifyTrust accepts the untrusted signer: only the chain check refuses it.
+        for name, body, why in (("unsigned", standin().read_bytes(), "signature not verified"),
+                                ("untrusted", signed_standin(self, rogue), "signer chain not trusted")):
             with self.subTest(name):
                 server = self.web_source({"MSSQL.ini": mssql_ini(self.params()), "SqlSetup.exe": body})
                 wizard = self.open_install_page(SOURCE, proxy=server.proxy)
@@ -163,7 +165,9 @@ class SqlInstallTest(E2ETestCase):
                 self.assertTrue(text.endswith("SqlSetup.exe"), text)
                 self.assertFalse(self.marker.exists())
                 self.assertNotIn("NORVIK", registered_instances())
-                self.installer.kill()
+                close_wizard(wizard.window)
+                self.installer.wait(timeout=30)
+                self.assertIn(why, newest_log_text())
 
     def test_an_exit_code_other_than_0_fails_with_the_code_and_skips_management_studio(self):
         folder = self.folder_source({"SqlSetup.exe": standin().read_bytes(), "Ssms.exe": standin().read_bytes()})
