@@ -198,11 +198,12 @@ class CatalogueServer:
     download server of the demo catalogue's variants, both on loopback behind a forward proxy
     that knows only those two names. Give `proxy` to the installer."""
 
-    def __init__(self, test, catalogue, files):
-        """catalogue: the text of dats.ini; files: {path on dl.norvik.lan: bytes}."""
+    def __init__(self, test, catalogue, files, tls_files=None):
+        """catalogue: the text of dats.ini; files: {path on dl.norvik.lan: bytes}; tls_files:
+        {path on the maker's server: bytes} besides the catalogue."""
         self.requests = []
         plain = self._server(files)
-        tls = self._server({CATALOGUE_PATH: catalogue.encode("utf-8")})
+        tls = self._server({CATALOGUE_PATH: catalogue.encode("utf-8"), **(tls_files or {})})
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(*_certificate_for(_maker_host()))
         tls.socket = context.wrap_socket(tls.socket, server_side=True)

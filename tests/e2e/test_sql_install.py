@@ -6,7 +6,6 @@ or signed by an authority the prefix does not trust, is refused; a batch file be
 in a source folder runs instead of it; a configuration file beside it is handed to it."""
 
 import os
-import shutil
 import subprocess
 from pathlib import Path
 
@@ -18,6 +17,7 @@ SQL_SERVER_KEY = "HKLM\\SOFTWARE\\Microsoft\\Microsoft SQL Server"
 SOURCE = "http://dl.norvik.lan:8080/sql"
 SQL_FAILED = "Při instalaci Microsoft SQL nastala chyba, nebo byla předčasně ukončena"
 NOT_SIGNED = "Instalační program nemá platný podpis důvěryhodného vydavatele, proto nebyl spuštěn: "
+SCRIPT_OVER_HTTP = "Dávkový soubor stažený nezabezpečeným spojením (HTTP) nebyl spuštěn: "
 MANAGEMENT_STUDIO_PARAMETERS = " /install /quiet /norestart "
 
 
@@ -226,3 +226,28 @@ class SqlInstallTest(E2ETestCase):
         self.assertFalse(wizard.control("PnlDownLoad").visible)
         self.assertEqual(self.driver.windows(cls="TFMessage"), [])
         self.assertFalse(self.marker.exists())
+
+    def test_a_downloaded_cmd_runs_only_when_it_came_over_https(self):
+        trusted, _ = pki()
+        trust(self, trusted)
+        cmd_marker = work_folder(self) / "cmd.txt"
+        files = {"MSSQL.ini": mssql_ini(self.params()), "SqlSetup.exe": signed_standin(self, trusted),
+                 "SqlSetup.cmd": f'@echo %* > "{windows_path(cmd_marker)}"\r\n@exit /b 0\r\n'.encode("ascii")}
+        # The maker's server is the one HTTPS server on loopback. Wine's Schannel accepts its
+        # self-signed certificate; on Windows the channel is checked against the root store.
+        maker = os.environ["NORVIK_MAKER_SERVER"].rstrip("/")
+        for source, refused in ((SOURCE, True), (f"{maker}/sql", False)):
+            with self.subTest(source):
+                server = CatalogueServer(self, "", {f"/sql/{name}": body for name, body in files.items()},
+                                         tls_files={f"/sql/{name}": body for name, body in files.items()})
+                wizard = self.open_install_page(source, proxy=server.proxy)
+                if refused:
+                    wizard.next()
+                    text = self.expect_failure(wizard, f"{SQL_FAILED}\n\r{SCRIPT_OVER_HTTP}")
+                    self.assertTrue(text.endswith("SqlSetup.cmd"), text)
+                    self.assertFalse(cmd_marker.exists())
+                    self.installer.kill()
+                else:
+                    wizard.next(then="tsSQL")
+                    self.assertIn("/Instance=NORVIK", cmd_marker.read_text(encoding="ascii", errors="replace"))
+                self.assertFalse(self.marker.exists())
