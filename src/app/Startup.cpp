@@ -15,6 +15,8 @@
 #include "services/ServiceSteps.h"
 #include "setupdat/SetupDat.h"
 #include "sql/SqlPages.h"
+#include "sql/InstallMSSQL.h"
+#include "sql/MSSQLInstallList.h"
 #include "ui/Application.h"
 #include "ui/MessageDlg.h"
 #include "ui/Resource.h"
@@ -82,6 +84,8 @@ TWizardHooks WizardHooks()
     hooks.DetectMSSQLLocal = DetectMSSQLLocal;
     hooks.DetectMSSQLNet = FillMSSQLNetList;
     hooks.CommitDatabase = CommitDatabase;
+    hooks.GetMSSQLInstallINI = [](TFInstall& form) { GetMSSQLInstallINI(form, L"MSSQL.ini"); };
+    hooks.InstallMSSQL = InstallChosenMSSQL;
     return hooks;
 }
 

@@ -1,13 +1,13 @@
 #include "sql/LocalInstances.h"
 
 #include "sql/LocalInstanceNames.h"
+#include "sql/WindowsArchitecture.h"
 
 #include <windows.h>
 
 namespace {
 constexpr wchar_t OldLayoutKey[] = L"SOFTWARE\\Microsoft\\MSSQLServer\\MSSQLServer\\CurrentVersion";
 constexpr wchar_t CurrentLayoutKey[] = L"SOFTWARE\\Microsoft\\Microsoft SQL Server";
-constexpr WORD ArchitectureX64 = 9;  // PROCESSOR_ARCHITECTURE_AMD64
 
 class TRegKey {
 public:
@@ -67,13 +67,6 @@ void AppendInstancesOfView(const std::wstring& computer, REGSAM access, std::vec
         if (TRegKey(path, access).HasValue(L"CurrentVersion")) list.push_back(LocalInstanceEntry(computer, name));
     }
 }
-}
-
-bool IsWindows64()
-{
-    SYSTEM_INFO info{};
-    GetNativeSystemInfo(&info);
-    return info.wProcessorArchitecture == ArchitectureX64;
 }
 
 void GetLocalMSSQLInstances(std::vector<std::wstring>& list)

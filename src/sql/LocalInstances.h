@@ -2,9 +2,6 @@
 #include <string>
 #include <vector>
 
-// True when Windows itself is 64-bit (x64), also for a 32-bit process on it.
-bool IsWindows64();
-
 // Appends the SQL Server instances registered on this computer: the registry
 // view of this process first, then on 64-bit Windows the 64-bit view. An
 // instance registered in both views is listed twice.

@@ -198,11 +198,12 @@ class CatalogueServer:
     download server of the demo catalogue's variants, both on loopback behind a forward proxy
     that knows only those two names. Give `proxy` to the installer."""
 
-    def __init__(self, test, catalogue, files):
-        """catalogue: the text of dats.ini; files: {path on dl.norvik.lan: bytes}."""
+    def __init__(self, test, catalogue, files, tls_files=None):
+        """catalogue: the text of dats.ini; files: {path on dl.norvik.lan: bytes}; tls_files:
+        {path on the maker's server: bytes} besides the catalogue."""
         self.requests = []
         plain = self._server(files)
-        tls = self._server({CATALOGUE_PATH: catalogue.encode("utf-8")})
+        tls = self._server({CATALOGUE_PATH: catalogue.encode("utf-8"), **(tls_files or {})})
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(*_certificate_for(_maker_host()))
         tls.socket = context.wrap_socket(tls.socket, server_side=True)
@@ -299,3 +300,52 @@ def folder_snapshot(folder, leave_out=("Backup",)):
         if path.is_file() and relative.parts[0] not in leave_out:
             snapshot[relative.as_posix()] = (path.read_bytes(), bool(path.stat().st_mode & 0o222))
     return snapshot
+
+
+# A SQL Server source whose downloads take a while.
+SLOW_SOURCE = f"http://{DOWNLOAD_HOST[0]}:{DOWNLOAD_HOST[1]}/sql"
+
+
+class _Slow(BaseHTTPRequestHandler):
+    """A large file sent slowly, so that a download can be watched and stopped."""
+
+    protocol_version = "HTTP/1.1"
+    size = 4 * 1024 * 1024
+
+    def log_message(self, *args):
+        pass
+
+    def do_HEAD(self):
+        self.answer(head=True)
+
+    def do_GET(self):
+        self.answer(head=False)
+
+    def answer(self, head):
+        self.close_connection = True
+        self.send_response(200)
+        self.send_header("Content-Length", str(self.size))
+        self.end_headers()
+        if head:
+            return
+        chunk = b"\0" * (self.size // 256)
+        try:
+            for _ in range(256):
+                self.wfile.write(chunk)
+                self.wfile.flush()
+                time.sleep(0.1)
+        except OSError:
+            pass
+
+
+def slow_setup_source(test):
+    """A web server on loopback that sends any file as 4 MiB over 26 s, behind a proxy that
+    knows it as SLOW_SOURCE's host; returns the proxy's address for the installer."""
+    origin = ThreadingHTTPServer(("127.0.0.1", 0), _Slow)
+    origin.daemon_threads = True
+    proxy = ProxyServer(("127.0.0.1", 0), type("SlowProxy", (Proxy,), {"routes": {DOWNLOAD_HOST: origin.server_address}}))
+    for server in (origin, proxy):
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        test.addCleanup(server.server_close)
+        test.addCleanup(server.shutdown)
+    return f"http://127.0.0.1:{proxy.server_address[1]}"

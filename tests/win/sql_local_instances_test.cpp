@@ -4,6 +4,7 @@
 #include "base/text/Messages.h"
 #include "setupdat/SetupDat.h"
 #include "sql/LocalInstances.h"
+#include "sql/WindowsArchitecture.h"
 #include "sql/SqlPages.h"
 #include "support/SeededSqlRegistry.h"
 #include "ui/Button.h"

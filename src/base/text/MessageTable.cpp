@@ -453,6 +453,17 @@ constexpr TMessageRow MessageTable[msgKeyCount] = {
       L"Bei der Installation von Microsoft Management Studio ist ein Fehler aufgetreten, oder sie wurde "
       L"vorzeitig beendet",
       L"Pri inštalácii Microsoft Management Studia nastala chyba, alebo bola predčasne ukončená"}},
+    {msgInstallerSignatureRefused,
+     {L"Instalační program nemá platný podpis důvěryhodného vydavatele, proto nebyl spuštěn: ",
+      L"The installer does not carry a valid signature of a trusted publisher, so it was not started: ",
+      L"Das Installationsprogramm trägt keine gültige Signatur eines vertrauenswürdigen Herausgebers und wurde "
+      L"daher nicht gestartet: ",
+      L"Inštalačný program nemá platný podpis dôveryhodného vydavateľa, preto nebol spustený: "}},
+    {msgScriptOverHttpRefused,
+     {L"Dávkový soubor stažený nezabezpečeným spojením (HTTP) nebyl spuštěn: ",
+      L"A batch file downloaded over an unsecured connection (HTTP) was not started: ",
+      L"Eine über eine ungesicherte Verbindung (HTTP) geladene Batchdatei wurde nicht gestartet: ",
+      L"Dávkový súbor stiahnutý nezabezpečeným spojením (HTTP) nebol spustený: "}},
 
     // Windows services
     {msgStartingService,

@@ -108,6 +108,8 @@ enum TMessageKey : int {
     msgErrorCode,
     msgSqlInstallFailed,
     msgManagementStudioInstallFailed,
+    msgInstallerSignatureRefused,
+    msgScriptOverHttpRefused,
     msgStartingService,
     msgServiceStartError,
     msgStoppingService,
