@@ -9,6 +9,10 @@ class TFInstall;
 // Server pages), wired in by the application. A step that is not wired in
 // does nothing and reports failure, so the wizard stays on its page.
 struct TWizardHooks {
+    // Called while the form is being created, before the rest of its set-up: a
+    // copy of the program started to run the install elevated does it here and
+    // ends the process; otherwise it returns and the wizard goes on.
+    std::function<void(TFInstall&)> ElevatedRequest;
     std::function<void(TFInstall&)> RunInstall;
     // Next on the finish page: the shortcuts and the start of the installed program.
     std::function<void(TFInstall&)> Finish;
