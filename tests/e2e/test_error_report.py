@@ -76,9 +76,11 @@ class ErrorReportTest(E2ETestCase):
         memo = viewer.control("Memo1").text
         self.assertIn(FORCED_ERROR, memo)
         self.assertEqual(entries(memo), entries(newest_log_text(ERROR_LOG)))
+        # Centred by the outer width, frame included, but placed in the client area.
         left, _, right, _ = viewer.rect
+        client_left = viewer.client_rect[0]
         b_left, _, b_right, _ = viewer.control("BitBtn1").rect
-        self.assertEqual(b_left - left, (right - left - (b_right - b_left)) // 2)
+        self.assertEqual(b_left - client_left, (right - left - (b_right - b_left)) // 2)
         viewer.control("BitBtn1").click()
         viewer.wait_gone()
         report.close()
