@@ -5,14 +5,13 @@
 #include "log/InstallLog.h"
 #include "log/LogFile.h"
 #include "setupdat/SetupDat.h"
+#include "support/TestFiles.h"
 #include "support/WindowProbe.h"
 #include "ui/Dpi.h"
 #include "wizard/FInstallErrDlg.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace {
 // The process-wide log and description of one test, gone again after it.
@@ -33,12 +32,6 @@ protected:
     TInstallLog log;
     TSetupDat setupDat;
 };
-
-std::string FileBytes(const std::wstring& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::string LogFileBytes(const TInstallLog& log)
 {
@@ -126,7 +119,7 @@ TEST_F(ErrorReportDialog, SavesTheLogWhereTheUserChoseAsTheLogFilesAre)
     TFInstallErrDlg dialog;
     dialog.Show();
     WhileWindowOpen(L"#32770", [&](HWND box) { ConfirmName(box, path); }, [&] { dialog.btnSaveLog->Click(); });
-    const std::string saved = FileBytes(path);
+    const std::string saved = ReadFile(path);
     EXPECT_NE(saved.find("ulo\x9e" "eno\r\n"), std::string::npos) << "in the ANSI code page";
     EXPECT_EQ(saved, LogFileBytes(log));
     DeleteFileW(path.c_str());
@@ -135,12 +128,9 @@ TEST_F(ErrorReportDialog, SavesTheLogWhereTheUserChoseAsTheLogFilesAre)
 TEST(LogFile, ReplacesAFileOfThatName)
 {
     const std::wstring path = TempFolderPath() + L"nahrazeny.log";
-    {
-        std::ofstream old(path, std::ios::binary);
-        old << std::string(1000, 'x');
-    }
+    WriteFile(path, std::string(1000, 'x'));
     WriteLogFile(path, {L"jedna", L"dva"});
-    EXPECT_EQ(FileBytes(path), "jedna\r\ndva\r\n");
+    EXPECT_EQ(ReadFile(path), "jedna\r\ndva\r\n");
     DeleteFileW(path.c_str());
 }
 
