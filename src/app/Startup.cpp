@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/ElevatedInstall.h"
 #include "app/SystemHooks.h"
 #include "app/UnhandledError.h"
 #include "app/WindowsVersion.h"
@@ -22,6 +23,7 @@
 #include "ui/Resource.h"
 #include "ui/Style.h"
 #include "wizard/FInstall.h"
+#include "wizard/FInstallErrDlg.h"
 
 #include <memory>
 
@@ -76,9 +78,10 @@ void WarnAboutOlderWindows()
 }
 
 // The steps of the wizard that the engine and the SQL Server layer perform.
-TWizardHooks WizardHooks()
+TWizardHooks WizardHooks(const TAdjustWizardHooks& adjust)
 {
     TWizardHooks hooks;
+    hooks.ElevatedRequest = RegisterAndRunElevatedInstall;
     hooks.Finish = FinishInstall;
     hooks.RunInstall = [](TFInstall& form) { RunInstall(form, LocalServiceSteps()); };
     hooks.DetectMSSQLLocal = DetectMSSQLLocal;
@@ -86,6 +89,7 @@ TWizardHooks WizardHooks()
     hooks.CommitDatabase = CommitDatabase;
     hooks.GetMSSQLInstallINI = [](TFInstall& form) { GetMSSQLInstallINI(form, L"MSSQL.ini"); };
     hooks.InstallMSSQL = InstallChosenMSSQL;
+    if (adjust) adjust(hooks);
     return hooks;
 }
 
@@ -105,7 +109,7 @@ int RunUpdateAndClose(std::unique_ptr<TFInstall>& wizard)
 
 // From the catalogue to the end of the wizard; an early return goes straight to
 // the end of the run. The exit code is the update run's; the wizard's is 0.
-int InitialiseAndRun(std::unique_ptr<TFInstall>& wizard)
+int InitialiseAndRun(std::unique_ptr<TFInstall>& wizard, const TAdjustWizardHooks& adjust)
 {
     const std::vector<std::wstring> arguments = CommandLineArguments();
     if (!SetupDat->LoadedSetupDat && arguments.empty() && !FetchCatalogue()) return 0;
@@ -120,18 +124,18 @@ int InitialiseAndRun(std::unique_ptr<TFInstall>& wizard)
         return 0;
     }
 
-    wizard = std::make_unique<TFInstall>(WizardHooks());
+    wizard = std::make_unique<TFInstall>(WizardHooks(adjust));
     Application().SetMainForm(wizard.get());
     if (wizard->UpdateNVPR) return RunUpdateAndClose(wizard);
     Application().Run();
     return 0;
 }
 
-int RunWithDescription(std::unique_ptr<TFInstall>& wizard)
+int RunWithDescription(std::unique_ptr<TFInstall>& wizard, const TAdjustWizardHooks& adjust)
 {
     int exitCode = 0;
     try {
-        exitCode = InitialiseAndRun(wizard);
+        exitCode = InitialiseAndRun(wizard, adjust);
         LogAdd(L"Ukonceno OK");
     } catch (...) {
         LogCaughtError();
@@ -148,8 +152,11 @@ int RunWithDescription(std::unique_ptr<TFInstall>& wizard)
 }
 }
 
-int RunStartup()
+int RunStartup(const TAdjustWizardHooks& adjustWizardHooks)
 {
+    // Made before anything else and kept to the end, so that an error at any
+    // point of the run can still be reported through it.
+    const auto errorDialog = std::make_unique<TFInstallErrDlg>();
     Application().Initialize();
     // Without its style the installer still works, in the default look.
     ApplyStyleResource(L"NORVIKSETUPWHITE");
@@ -161,7 +168,8 @@ int RunStartup()
     int exitCode = 0;
     auto log = std::make_unique<TInstallLog>();
     InstallLog = log.get();
-    Application().SetExceptionHandler(HandleUnhandledError);
+    Application().SetExceptionHandler(
+        [dialog = errorDialog.get()](const std::exception_ptr& error) { HandleUnhandledError(error, dialog); });
     try {
         if (HWND running = FindWindowW(kWizardClass, nullptr)) {
             ShowError(Text(msgAlreadyRunning));
@@ -172,7 +180,7 @@ int RunStartup()
             setupDat = std::make_unique<TSetupDat>(SystemSetupDatHooks());
             setupDat->LoadSetupDat();
             SetupDat = setupDat.get();
-            exitCode = RunWithDescription(wizard);
+            exitCode = RunWithDescription(wizard, adjustWizardHooks);
         }
     } catch (...) {
         LogCaughtError();

@@ -1,8 +1,7 @@
 #include "log/InstallLog.h"
 
 #include "base/TempFolder.h"
-#include "base/TextConvert.h"
-#include "base/Win32Error.h"
+#include "log/LogFile.h"
 #include "log/LogFormat.h"
 
 #include <windows.h>
@@ -33,32 +32,6 @@ EntryStamp CurrentEntryStamp()
         stamp.time.resize(size > 0 ? size_t(size) - 1 : 0);
     }
     return stamp;
-}
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() { if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
-void WriteWholeFile(const std::wstring& path, const std::string& bytes)
-{
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) ThrowLastError(path);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD written = 0;
-        if (!WriteFile(file.Get(), bytes.data() + done, DWORD(bytes.size() - done), &written, nullptr))
-            ThrowLastError(path);
-        done += written;
-    }
 }
 }
 
@@ -110,9 +83,7 @@ std::wstring TInstallLog::SaveAs(const std::wstring& prefix) const
     GetLocalTime(&now);
     LogStamp stamp{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
     std::wstring path = LogFileName(TempFolderPath(), prefix, stamp);
-    std::wstring text;
-    for (const std::wstring& line : log_) text += line + L"\r\n";
-    WriteWholeFile(path, ToAnsi(text));
+    WriteLogFile(path, log_);
     return path;
 }
 

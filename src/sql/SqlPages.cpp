@@ -111,7 +111,7 @@ void FillMSSQLNetList(TFInstall& form)
     for (const std::wstring& server : found) servers.AddItem(server);
 }
 
-bool CommitDatabase(TFInstall& form, TWizardPage page, bool /*instalovat*/)
+bool CommitDatabase(TFInstall& form, TWizardPage page)
 {
     if (!SetupDat) return false;
     if (page == tsSQL) return CommitLocal(form);

@@ -14,4 +14,4 @@ void FillMSSQLNetList(TFInstall& form);
 // Next on tsSQL or tsSQLNet, or Instalovat on tsSQLNet: the chosen server and
 // database go into the description; a refusal is shown and keeps the page.
 // True when the run may start.
-bool CommitDatabase(TFInstall& form, TWizardPage page, bool instalovat);
+bool CommitDatabase(TFInstall& form, TWizardPage page);

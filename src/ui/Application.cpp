@@ -47,8 +47,15 @@ void TApplication::DispatchOne(MSG& message)
 {
     HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     if (auto form = dynamic_cast<TForm*>(TControl::FromHandle(root))) {
-        if (form->PreviewKey(message)) return;
-        if (form->PressFocusedButton(message)) return;
+        // A form's key handlers run here rather than in a window procedure; what they throw
+        // is an error of the message loop all the same.
+        try {
+            if (form->PreviewKey(message)) return;
+            if (form->PressFocusedButton(message)) return;
+        } catch (...) {
+            HandleException(std::current_exception());
+            return;
+        }
         if (IsDialogMessageW(root, &message)) return;
     }
     TranslateMessage(&message);

@@ -54,6 +54,7 @@ TFInstall::TFInstall(TWizardHooks hooks, std::vector<std::wstring> arguments)
     InstalovatJenRozdilneSoubory = false;
     VypnoutBackup = false;
     UkonceniInstall = false;
+    if (hooks_.ElevatedRequest) hooks_.ElevatedRequest(*this);
     SetOuterSize(OuterSize().cx, WizardWindowHeight(WorkAreaHeight(), int(Dpi())));
     CenterOnScreen();
     UpdateNVPR = false;

@@ -54,7 +54,7 @@ void TFInstall::btnNextClick()
     case TNextStep::InstallSqlServer: state.sqlServerInstalled = InstallSqlServer(); break;
     case TNextStep::CommitDatabase:
     case TNextStep::CommitNetworkDatabase:
-        state.databaseAccepted = hooks_.CommitDatabase && hooks_.CommitDatabase(*this, page, false);
+        state.databaseAccepted = hooks_.CommitDatabase && hooks_.CommitDatabase(*this, page);
         break;
     }
     ApplyMove(NextMove(page, state));
@@ -90,7 +90,7 @@ void TFInstall::btnInstalovatClick()
 {
     LogProcedure log(L"btnInstalovatClick");
     if (ActivePage() != tsSQLNet) return;
-    if (hooks_.CommitDatabase && hooks_.CommitDatabase(*this, tsSQLNet, true) && hooks_.RunInstall)
+    if (hooks_.CommitDatabase && hooks_.CommitDatabase(*this, tsSQLNet) && hooks_.RunInstall)
         hooks_.RunInstall(*this);
 }
 

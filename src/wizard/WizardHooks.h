@@ -9,6 +9,10 @@ class TFInstall;
 // Server pages), wired in by the application. A step that is not wired in
 // does nothing and reports failure, so the wizard stays on its page.
 struct TWizardHooks {
+    // Called while the form is being created, before the rest of its set-up: a
+    // copy of the program started to run the install elevated does it here and
+    // ends the process; otherwise it returns and the wizard goes on.
+    std::function<void(TFInstall&)> ElevatedRequest;
     std::function<void(TFInstall&)> RunInstall;
     // Next on the finish page: the shortcuts and the start of the installed program.
     std::function<void(TFInstall&)> Finish;
@@ -18,7 +22,7 @@ struct TWizardHooks {
     std::function<bool(TFInstall&)> InstallMSSQL;
     // Next (or Instalovat) on tsSQL and tsSQLNet: the server and database
     // taken into the description; true when the run may start.
-    std::function<bool(TFInstall&, TWizardPage page, bool instalovat)> CommitDatabase;
+    std::function<bool(TFInstall&, TWizardPage page)> CommitDatabase;
     // Fills cmbMSSQLNetList from the network search.
     std::function<void(TFInstall&)> DetectMSSQLNet;
     // Fills cmbMSSQLInstallINI with the SQL Server variants to install.

@@ -345,16 +345,18 @@ class WineProgram:
         self._report = report
 
     @classmethod
-    def start(cls, exe, *args, cwd=None, env=None, whole_exit_code=False):
-        """whole_exit_code: run it through ExitCodeReporter, so that wait() gives all 32 bits."""
+    def start(cls, exe, *args, cwd=None, env=None, whole_exit_code=False, limited=False):
+        """whole_exit_code: run it through ExitCodeReporter, so that wait() gives all 32 bits;
+        limited: also without administrator rights (the limited token linked to Wine's elevated one)."""
         command = [str(exe), *map(str, args)]
         report = None
         launcher = []
-        if whole_exit_code:
+        if whole_exit_code or limited:
             handle, name = tempfile.mkstemp(prefix="exit-code-", suffix=".txt")
             os.close(handle)
             report = Path(name)
-            launcher = [_exe_from_environment("NORVIK_EXIT_REPORTER_EXE"), "Z:" + name.replace("/", "\\")]
+            launcher = [_exe_from_environment("NORVIK_EXIT_REPORTER_EXE"), *(["--limited"] if limited else []),
+                        "Z:" + name.replace("/", "\\")]
         process = subprocess.Popen([str(WINE_RUN), *launcher, *command], cwd=cwd, env=env, stdin=subprocess.DEVNULL)
         return cls(process, command, report)
 
@@ -400,12 +402,12 @@ class Installer(WineProgram):
     """NorvikInstall.exe, the one NORVIK_INSTALL_EXE names."""
 
     @classmethod
-    def start(cls, *args, cwd=None, exe=None, proxy=NO_NETWORK_PROXY, whole_exit_code=False):
+    def start(cls, *args, cwd=None, exe=None, proxy=NO_NETWORK_PROXY, whole_exit_code=False, limited=False):
         env = dict(os.environ, http_proxy=proxy, https_proxy=proxy, HTTP_PROXY=proxy, HTTPS_PROXY=proxy)
         env.pop("no_proxy", None)
         env.pop("NO_PROXY", None)
         return super().start(exe or _exe_from_environment("NORVIK_INSTALL_EXE"), *args, cwd=cwd, env=env,
-                             whole_exit_code=whole_exit_code)
+                             whole_exit_code=whole_exit_code, limited=limited)
 
 
 DESKTOP_KEY = "HKCU\\Control Panel\\Desktop"
@@ -488,8 +490,10 @@ class E2ETestCase(unittest.TestCase):
         super().setUp()
         clear_logs()
 
-    def start_installer(self, *args, cwd=None, exe=None, proxy=NO_NETWORK_PROXY, whole_exit_code=False):
-        installer = Installer.start(*args, cwd=cwd, exe=exe, proxy=proxy, whole_exit_code=whole_exit_code)
+    def start_installer(self, *args, cwd=None, exe=None, proxy=NO_NETWORK_PROXY, whole_exit_code=False,
+                        limited=False):
+        installer = Installer.start(*args, cwd=cwd, exe=exe, proxy=proxy, whole_exit_code=whole_exit_code,
+                                    limited=limited)
         self.addCleanup(installer.kill)
         return installer
 
@@ -506,15 +510,17 @@ def description_xml(**main):
             f"</Setup>")
 
 
-def installer_beside_description(test, xml=None):
+def installer_beside_description(test, xml=None, program="NORVIK_INSTALL_EXE"):
     """A folder of the test's own holding a copy of the installer and, unless xml is None, a
-    setup.dat with that description, as the maker ships them; returns the copy's path."""
+    setup.dat with that description, as the maker ships them; returns the copy's path.
+    program: the environment variable naming the installer to copy (NORVIK_FORCED_ERROR_EXE
+    for the test build whose F12 throws an error no handler catches)."""
     work = ROOT / "build" / "e2e-work"
     work.mkdir(parents=True, exist_ok=True)
     folder = Path(tempfile.mkdtemp(dir=work))
     test.addCleanup(shutil.rmtree, folder, True)
     exe = folder / "NorvikInstall.exe"
-    shutil.copy(_exe_from_environment("NORVIK_INSTALL_EXE"), exe)
+    shutil.copy(_exe_from_environment(program), exe)
     if xml is not None:
         pack_description(xml, folder / "setup.dat")
     return exe

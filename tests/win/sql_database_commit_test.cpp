@@ -136,12 +136,11 @@ TEST_F(SqlDatabaseCommit, TheEmptyItemOnTsSQLChecksTheNameAndRefusesOnThePage)
 TEST_F(SqlDatabaseCommit, NoChosenServerIsRefusedOnBothPages)
 {
     auto local = FormOn(tsSQL, tiFenna, {});
-    EXPECT_EQ(AnswerEachModal({mrOk}, [&] { ASSERT_FALSE(CommitDatabase(*local, tsSQL, false)); }),
+    EXPECT_EQ(AnswerEachModal({mrOk}, [&] { ASSERT_FALSE(CommitDatabase(*local, tsSQL)); }),
               Texts{Text(msgSqlServerNotChosenOrInstalled)});
     auto network = FormOn(tsSQLNet, tiFenna, {});
-    for (const bool instalovat : {false, true})
-        EXPECT_EQ(AnswerEachModal({mrOk}, [&] { ASSERT_FALSE(CommitDatabase(*network, tsSQLNet, instalovat)); }),
-                  Texts{Text(msgSqlServerNotChosen)});
+    EXPECT_EQ(AnswerEachModal({mrOk}, [&] { ASSERT_FALSE(CommitDatabase(*network, tsSQLNet)); }),
+              Texts{Text(msgSqlServerNotChosen)});
     EXPECT_EQ(setupDat.SQLServerName, L"");
     EXPECT_EQ(runs, 0);
 }

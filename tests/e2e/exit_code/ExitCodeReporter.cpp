@@ -1,6 +1,9 @@
 // Runs a program and writes its whole exit code to a file: Wine hands a
 // program's exit code on to Unix modulo 256, so 1602 would read as 66 there.
-//   ExitCodeReporter REPORT PROGRAM [ARGS...]   writes N to REPORT, exits with N
+//   ExitCodeReporter [--limited] REPORT PROGRAM [ARGS...]   writes N to REPORT, exits with N
+// --limited runs the program with the limited token linked to the reporter's
+// elevated one, as Windows starts programs for an administrator who has not
+// confirmed elevation.
 // A file, not the output: programs that the program starts inherit its output
 // and may keep it open long after it ended. The program runs in a job that
 // ends with the reporter, so killing the reporter ends the program too.
@@ -37,6 +40,22 @@ void LetTheRestLive(HANDLE job)
     SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
 }
 
+// The unelevated twin of this process's token, as a primary token; null when there is none.
+HANDLE LimitedToken()
+{
+    HANDLE own = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &own)) return nullptr;
+    TOKEN_LINKED_TOKEN linked{};
+    DWORD size = 0;
+    const BOOL hasLinked = GetTokenInformation(own, TokenLinkedToken, &linked, sizeof(linked), &size);
+    CloseHandle(own);
+    if (!hasLinked) return nullptr;
+    HANDLE primary = nullptr;
+    DuplicateTokenEx(linked.LinkedToken, MAXIMUM_ALLOWED, nullptr, SecurityImpersonation, TokenPrimary, &primary);
+    CloseHandle(linked.LinkedToken);
+    return primary;
+}
+
 HANDLE JobEndingWithUs()
 {
     HANDLE job = CreateJobObjectW(nullptr, nullptr);
@@ -49,8 +68,13 @@ HANDLE JobEndingWithUs()
 
 int wmain(int argc, wchar_t** argv)
 {
+    const bool limited = argc > 1 && std::wstring(argv[1]) == L"--limited";
+    if (limited) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fputs("usage: ExitCodeReporter REPORT PROGRAM [ARGS...]\n", stderr);
+        std::fputs("usage: ExitCodeReporter [--limited] REPORT PROGRAM [ARGS...]\n", stderr);
         return 2;
     }
     std::wstring commandLine;
@@ -58,8 +82,17 @@ int wmain(int argc, wchar_t** argv)
 
     STARTUPINFOW startup{sizeof(startup)};
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(argv[2], commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
-                        &startup, &process)) {
+    HANDLE token = limited ? LimitedToken() : nullptr;
+    if (limited && !token) {
+        std::fprintf(stderr, "no limited token linked to this process's: error %lu\n", GetLastError());
+        return 2;
+    }
+    const BOOL started = token ? CreateProcessAsUserW(token, argv[2], commandLine.data(), nullptr, nullptr, FALSE,
+                                                      CREATE_SUSPENDED, nullptr, nullptr, &startup, &process)
+                               : CreateProcessW(argv[2], commandLine.data(), nullptr, nullptr, FALSE,
+                                                CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
+    if (token) CloseHandle(token);
+    if (!started) {
         std::fprintf(stderr, "cannot start the program: error %lu\n", GetLastError());
         return 2;
     }

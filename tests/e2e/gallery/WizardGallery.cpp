@@ -3,7 +3,8 @@
 // by clicking without the engine. It starts as the installer does (window
 // style, log, the description beside the program, the catalogue dats.ini
 // beside it when there is one) and writes gallery\cs\00-tsJazyk.bmp and so on
-// beside itself.
+// beside itself, and the error report with its log viewer as
+// gallery\cs\90-TFInstallErrDlg.bmp and 91-TFInstalllogView.bmp.
 #include "WindowImage.h"
 #include "app/SystemHooks.h"
 #include "base/ProcessState.h"
@@ -15,6 +16,7 @@
 #include "ui/Application.h"
 #include "ui/Style.h"
 #include "wizard/FInstall.h"
+#include "wizard/FInstallErrDlg.h"
 #include "wizard/WizardPage.h"
 
 #include <windows.h>
@@ -116,6 +118,27 @@ void PhotographPages(TFInstall& wizard, const std::wstring& outputFolder)
     }
 }
 
+// The report as an error leaves it, over the wizard, and its viewer with the log so far.
+void PhotographErrorReport(TFInstall& wizard, const std::wstring& outputFolder)
+{
+    TFInstallErrDlg report;
+    LogAddError(L"Ukázková chyba, kterou nikdo nezachytil");
+    for (const TGalleryLanguage& language : kLanguages) {
+        const std::wstring folder = outputFolder + language.folder + L"\\";
+        wizard.SetLanguage(language.index);
+        report.CenterOnOwner(wizard.Handle());
+        report.Show();
+        LetItPaint(report.Handle());
+        SaveWindowImage(report.Handle(), folder + L"90-TFInstallErrDlg.bmp");
+        report.FInstalllogView->Show();
+        LetItPaint(report.FInstalllogView->Handle());
+        SaveWindowImage(report.FInstalllogView->Handle(), folder + L"91-TFInstalllogView.bmp");
+        report.FInstalllogView->Hide();
+        report.Hide();
+    }
+    if (g_failure) std::rethrow_exception(g_failure);
+}
+
 int Run()
 {
     Application().Initialize();
@@ -139,6 +162,7 @@ int Run()
     Application().SetMainForm(&wizard);
     wizard.Show();
     PhotographPages(wizard, folder + L"gallery\\");
+    PhotographErrorReport(wizard, folder + L"gallery\\");
     InstallLog = nullptr;
     SetupDat = nullptr;
     return 0;
