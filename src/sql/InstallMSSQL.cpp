@@ -1,9 +1,12 @@
 #include "sql/InstallMSSQL.h"
 
+#include "base/AsciiText.h"
 #include "base/ProcessState.h"
 #include "base/text/Messages.h"
+#include "engine/InstallPaths.h"
 #include "log/InstallLog.h"
 #include "setupdat/FileSources.h"
+#include "setupdat/LocalFile.h"
 #include "setupdat/SetupDat.h"
 #include "setupdat/UrlRules.h"
 #include "sql/InstallCommand.h"
@@ -27,24 +30,6 @@
 
 namespace {
 constexpr wchar_t kManagementStudioParameters[] = L" /install /quiet /norestart ";
-
-std::wstring Trimmed(const std::wstring& text)
-{
-    const size_t first = text.find_first_not_of(L" \t");
-    if (first == std::wstring::npos) return L"";
-    return text.substr(first, text.find_last_not_of(L" \t") - first + 1);
-}
-
-std::wstring WithBackslash(const std::wstring& folder)
-{
-    return (folder.empty() || folder.back() == L'\\') ? folder : folder + L'\\';
-}
-
-bool FileExists(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 void Repaint(const TControl& control)
 {
@@ -76,7 +61,7 @@ bool FromSourceFolder(const std::wstring& fileName, const TCompanionNames& compa
 {
     const std::wstring source = SetupDat->MSSQLInstall;
     if (source.empty() || IsValidUrl(source)) return false;
-    const std::wstring folder = WithBackslash(source);
+    const std::wstring folder = FolderWithDelimiter(source);
     if (!FileExists(folder + fileName)) return false;
     auto present = [&](const std::wstring& name) { return FileExists(folder + name) ? folder + name : L""; };
     TObtainedFiles found{{folder + fileName}, {present(companions.Ini)}, {present(companions.Bat)},
@@ -197,7 +182,7 @@ bool InstallMSSQL(TFInstall& form, const std::wstring& FileName, const std::wstr
 {
     LogProcedure log(L"InstallMSSQL " + FileName);
     const TWaitWindowCloser closeWait;
-    const std::wstring product = Trimmed(ProductName);
+    const std::wstring product(Trimmed(ProductName));
     form.Controls().Get<TLabel>(L"lblDownload").SetCaption(WithArgument(Text(msgDownloadingProduct), product));
     const TCompanionNames companions = CompanionNames(FileName);
 

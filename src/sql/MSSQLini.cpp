@@ -1,5 +1,7 @@
 #include "sql/MSSQLini.h"
 
+#include "base/AsciiText.h"
+
 #include <cwchar>
 
 namespace {
@@ -8,14 +10,6 @@ bool IsBlank(wchar_t c)
     return c <= 32;
 }
 
-std::wstring Trimmed(const std::wstring& text)
-{
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && IsBlank(text[first])) ++first;
-    while (last > first && IsBlank(text[last - 1])) --last;
-    return text.substr(first, last - first);
-}
 
 // A field that is not a whole decimal number (optionally signed) gives the fallback.
 int NumberOr(const std::wstring& field, int fallback)
@@ -37,7 +31,7 @@ int NumberOr(const std::wstring& field, int fallback)
 std::wstring SplitFirstField(std::wstring& Line)
 {
     const size_t separator = Line.find(L';');
-    std::wstring field = Trimmed(Line.substr(0, separator));
+    std::wstring field(TrimmedIf(std::wstring_view(Line).substr(0, separator), IsBlank));
     Line.erase(0, separator == std::wstring::npos ? Line.size() : separator + 1);
     return field;
 }

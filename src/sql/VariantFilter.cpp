@@ -1,5 +1,7 @@
 #include "sql/VariantFilter.h"
 
+#include "base/AsciiText.h"
+
 namespace {
 bool FitsArchitecture(std::uint8_t typ, TWindowsArchitecture architecture)
 {
@@ -14,12 +16,6 @@ bool FitsVersion(const TMSSQLini& variant, const TWindowsInfo& windows)
     return windows.Minor >= variant.WinVerMinor;
 }
 
-std::wstring Trimmed(const std::wstring& text)
-{
-    const size_t first = text.find_first_not_of(L" \t");
-    if (first == std::wstring::npos) return L"";
-    return text.substr(first, text.find_last_not_of(L" \t") - first + 1);
-}
 }
 
 bool IsOffered(const TMSSQLini& variant, const TWindowsInfo& windows)
@@ -51,7 +47,7 @@ std::vector<std::pair<std::wstring, std::wstring>> SectionEntries(const std::wst
     while (start < section.size() && section[start] != L'\0') {
         size_t end = section.find(L'\0', start);
         if (end == std::wstring::npos) end = section.size();
-        const std::wstring line = section.substr(start, end - start);
+        const std::wstring_view line = std::wstring_view(section).substr(start, end - start);
         start = end + 1;
         const size_t equals = line.find(L'=');
         if (equals == std::wstring::npos || line[0] == L';') continue;
