@@ -78,7 +78,7 @@ void WarnAboutOlderWindows()
 }
 
 // The steps of the wizard that the engine and the SQL Server layer perform.
-TWizardHooks WizardHooks(const TAdjustWizardHooks& adjust)
+TWizardHooks WizardHooks(const std::function<void(TWizardHooks&)>& adjust)
 {
     TWizardHooks hooks;
     hooks.ElevatedRequest = RegisterAndRunElevatedInstall;
@@ -109,7 +109,7 @@ int RunUpdateAndClose(std::unique_ptr<TFInstall>& wizard)
 
 // From the catalogue to the end of the wizard; an early return goes straight to
 // the end of the run. The exit code is the update run's; the wizard's is 0.
-int InitialiseAndRun(std::unique_ptr<TFInstall>& wizard, const TAdjustWizardHooks& adjust)
+int InitialiseAndRun(std::unique_ptr<TFInstall>& wizard, const std::function<void(TWizardHooks&)>& adjust)
 {
     const std::vector<std::wstring> arguments = CommandLineArguments();
     if (!SetupDat->LoadedSetupDat && arguments.empty() && !FetchCatalogue()) return 0;
@@ -131,7 +131,7 @@ int InitialiseAndRun(std::unique_ptr<TFInstall>& wizard, const TAdjustWizardHook
     return 0;
 }
 
-int RunWithDescription(std::unique_ptr<TFInstall>& wizard, const TAdjustWizardHooks& adjust)
+int RunWithDescription(std::unique_ptr<TFInstall>& wizard, const std::function<void(TWizardHooks&)>& adjust)
 {
     int exitCode = 0;
     try {
@@ -152,7 +152,7 @@ int RunWithDescription(std::unique_ptr<TFInstall>& wizard, const TAdjustWizardHo
 }
 }
 
-int RunStartup(const TAdjustWizardHooks& adjustWizardHooks)
+int RunStartup(const TStartupHooks& testHooks)
 {
     // Made before anything else and kept to the end, so that an error at any
     // point of the run can still be reported through it.
@@ -180,7 +180,8 @@ int RunStartup(const TAdjustWizardHooks& adjustWizardHooks)
             setupDat = std::make_unique<TSetupDat>(SystemSetupDatHooks());
             setupDat->LoadSetupDat();
             SetupDat = setupDat.get();
-            exitCode = RunWithDescription(wizard, adjustWizardHooks);
+            if (testHooks.descriptionLoaded) testHooks.descriptionLoaded();
+            exitCode = RunWithDescription(wizard, testHooks.adjustWizardHooks);
         }
     } catch (...) {
         LogCaughtError();

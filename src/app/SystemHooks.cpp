@@ -1,6 +1,7 @@
 #include "app/SystemHooks.h"
 
 #include "base/TempFolder.h"
+#include "setupdat/SystemTextDecoder.h"
 
 #include <windows.h>
 
@@ -35,5 +36,6 @@ TSetupDatHooks SystemSetupDatHooks()
     hooks.tempFolder = TempFolderPath;
     hooks.programFolder = ProgramFolder;
     hooks.environmentVariable = EnvironmentVariable;
+    hooks.decodeText = DecodeWithSystemCodePage;
     return hooks;
 }

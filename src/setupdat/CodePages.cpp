@@ -1,7 +1,5 @@
 #include "setupdat/CodePages.h"
 
-#include "base/AsciiText.h"
-
 #include <algorithm>
 #include <cstdint>
 
@@ -45,28 +43,10 @@ constexpr TCodePageTable Iso8859_2Table = {
     0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
-
-struct TNamedCodePage {
-    std::string_view name;
-    const TCodePageTable* table;
-};
-
-constexpr TNamedCodePage KnownNames[] = {
-    {"windows-1250", &Windows1250Table}, {"cp1250", &Windows1250Table},     {"x-cp1250", &Windows1250Table},
-    {"iso-8859-2", &Iso8859_2Table},     {"iso8859-2", &Iso8859_2Table},    {"iso_8859-2", &Iso8859_2Table},
-    {"latin2", &Iso8859_2Table},         {"iso-ir-101", &Iso8859_2Table},   {"l2", &Iso8859_2Table},
-};
 }
 
 const TCodePageTable& Windows1250() { return Windows1250Table; }
 const TCodePageTable& Iso8859_2() { return Iso8859_2Table; }
-
-const TCodePageTable* CodePageByName(std::string_view encodingName)
-{
-    for (const TNamedCodePage& known : KnownNames)
-        if (EqualIgnoringAsciiCase(known.name, encodingName)) return known.table;
-    return nullptr;
-}
 
 std::wstring WideFromCodePage(std::string_view bytes, const TCodePageTable& table)
 {

@@ -11,10 +11,6 @@ using TCodePageTable = std::array<char16_t, 128>;
 const TCodePageTable& Windows1250();
 const TCodePageTable& Iso8859_2();
 
-// The table for an encoding name as XML declarations write it (letter case
-// ignored), or nullptr for an encoding not covered here.
-const TCodePageTable* CodePageByName(std::string_view encodingName);
-
 std::wstring WideFromCodePage(std::string_view bytes, const TCodePageTable& table);
 
 // The text in the table's code page, as Windows converts it but without its

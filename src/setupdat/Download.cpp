@@ -102,6 +102,10 @@ public:
         curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, long(stallLimit.count()));
         curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 0L);
+        // Windows' TLS refuses a certificate whose revocation it cannot check,
+        // and company firewalls often keep the revocation servers out of
+        // reach: a certificate known to be revoked is still refused.
+        curl_easy_setopt(handle_, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_REVOKE_BEST_EFFORT));
         curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorText_);
         curl_easy_setopt(handle_, CURLOPT_HEADERFUNCTION, OnHeaderLine);
         curl_easy_setopt(handle_, CURLOPT_HEADERDATA, &response_);

@@ -78,7 +78,7 @@ TOutcome TSetupDat::ReadSetupDat(const std::wstring& FileDat)
 
 void TSetupDat::ReadDescription(const std::string& xmlBytes)
 {
-    TXmlElement root = ParseXmlDocument(xmlBytes);
+    TXmlElement root = ParseXmlDocument(xmlBytes, FHooks.decodeText);
     const TVariableLookup& environment = FHooks.environmentVariable;
 
     const TXmlElement& main = RequiredChild(root, "Main");

@@ -33,5 +33,6 @@ TSetupDatHooks TSetupDatHooks::Completed() const
     if (!hooks.tempFolder) hooks.tempFolder = SystemTempFolder;
     if (!hooks.programFolder) hooks.programFolder = CurrentFolder;
     if (!hooks.environmentVariable) hooks.environmentVariable = NoVariable;
+    if (!hooks.decodeText) hooks.decodeText = DecodeWithBuiltInConverter;
     return hooks;
 }

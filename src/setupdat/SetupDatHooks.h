@@ -1,4 +1,6 @@
 #pragma once
+#include "setupdat/TextEncodings.h"
+
 #include <functional>
 #include <string>
 
@@ -11,6 +13,8 @@ struct TSetupDatHooks {
     std::function<std::wstring()> programFolder = CurrentFolder;
     // Empty when undefined; by default no variable is defined.
     std::function<std::wstring(const std::wstring& name)> environmentVariable = NoVariable;
+    // Reads a description in an encoding the XML reader does not know by itself.
+    TTextDecoder decodeText = DecodeWithBuiltInConverter;
 
     // The same hooks, where an empty one is replaced by its default.
     TSetupDatHooks Completed() const;

@@ -1,12 +1,12 @@
 #include "setupdat/XmlDocument.h"
 
 #include "base/UnicodeConvert.h"
-#include "setupdat/CodePages.h"
 
 #include <expat.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -90,15 +90,12 @@ void XMLCALL OnSkippedEntity(void* userData, const XML_Char* entityName, int)
     Refuse(state, std::string("the document refers to the undeclared entity ") + entityName);
 }
 
-int XMLCALL OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
+// Expat reads UTF-8, UTF-16, ISO-8859-1 and US-ASCII itself; any other
+// encoding is noted here so that the document can be converted and read again.
+int XMLCALL OnUnknownEncoding(void* encodingName, const XML_Char* name, XML_Encoding*)
 {
-    const TCodePageTable* table = CodePageByName(name);
-    if (!table) return XML_STATUS_ERROR;
-    for (int byte = 0; byte < 256; ++byte) info->map[byte] = byte < 0x80 ? byte : (*table)[size_t(byte - 0x80)];
-    info->data = nullptr;
-    info->convert = nullptr;
-    info->release = nullptr;
-    return XML_STATUS_OK;
+    *static_cast<std::string*>(encodingName) = name;
+    return XML_STATUS_ERROR;
 }
 
 std::string PlaceOfError(XML_Parser parser)
@@ -116,9 +113,11 @@ const TXmlElement* TXmlElement::FindChild(std::string_view name) const
     return found == Children.end() ? nullptr : &*found;
 }
 
-TXmlElement ParseXmlDocument(std::string_view bytes)
+namespace {
+// Null for a document in an encoding that expat does not know itself, whose name then lands in `unknownEncoding`.
+std::optional<TXmlElement> Parse(std::string_view bytes, const XML_Char* encoding, std::string& unknownEncoding)
 {
-    std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr), XML_ParserFree);
+    std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate(encoding), XML_ParserFree);
     if (!parser) throw std::runtime_error("cannot create the XML parser");
 
     TParseState state;
@@ -128,7 +127,7 @@ TXmlElement ParseXmlDocument(std::string_view bytes)
     XML_SetCharacterDataHandler(parser.get(), OnCharacterData);
     XML_SetEntityDeclHandler(parser.get(), OnEntityDeclaration);
     XML_SetSkippedEntityHandler(parser.get(), OnSkippedEntity);
-    XML_SetUnknownEncodingHandler(parser.get(), OnUnknownEncoding, nullptr);
+    XML_SetUnknownEncodingHandler(parser.get(), OnUnknownEncoding, &unknownEncoding);
     XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
 
     // Fed in pieces because expat counts lengths in int.
@@ -139,6 +138,8 @@ TXmlElement ParseXmlDocument(std::string_view bytes)
         bool last = offset + length == bytes.size();
         if (XML_Parse(parser.get(), bytes.data() + offset, int(length), last ? XML_TRUE : XML_FALSE) !=
             XML_STATUS_OK) {
+            if (XML_GetErrorCode(parser.get()) == XML_ERROR_UNKNOWN_ENCODING && !unknownEncoding.empty())
+                return std::nullopt;
             std::string cause = state.refusal.empty() ? XML_ErrorString(XML_GetErrorCode(parser.get()))
                                                       : state.refusal;
             throw std::runtime_error(PlaceOfError(parser.get()) + ": " + cause);
@@ -148,6 +149,25 @@ TXmlElement ParseXmlDocument(std::string_view bytes)
 
     if (!state.rootSeen) throw std::runtime_error("the XML document has no root element");
     return std::move(state.root);
+}
+}
+
+TXmlElement ParseXmlDocument(std::string_view bytes, const TTextDecoder& decode)
+{
+    std::string encodingName;
+    if (std::optional<TXmlElement> root = Parse(bytes, nullptr, encodingName)) return std::move(*root);
+
+    const TTextEncoding* encoding = TextEncodingByName(encodingName);
+    if (!encoding) throw std::runtime_error("the document's encoding " + encodingName + " is not known");
+    std::wstring text;
+    try {
+        text = decode(bytes, *encoding);
+    } catch (const std::exception& error) {
+        throw std::runtime_error("the document in the encoding " + encodingName + " cannot be read: " + error.what());
+    }
+    // Converted, the bytes are UTF-8 whatever the declaration still says.
+    std::string ignored;
+    return std::move(Parse(Utf8FromWide(text), "UTF-8", ignored).value());
 }
 
 std::wstring ChildText(const TXmlElement& parent, std::string_view name)

@@ -1,4 +1,6 @@
 #pragma once
+#include "setupdat/TextEncodings.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,12 +26,14 @@ inline constexpr std::size_t MaxXmlElements = 100000;
 inline constexpr std::size_t MaxXmlTextLength = std::size_t(64) << 10;  // UTF-8 bytes of one element's text
 
 // Parses a whole document in the encoding its byte order mark or declaration
-// announces: UTF-8, UTF-16, ISO-8859-1, US-ASCII, windows-1250, ISO-8859-2.
+// announces: UTF-8, UTF-16, ISO-8859-1 and US-ASCII directly, every other
+// encoding of the table in setupdat/TextEncodings.h through `decode`; a name
+// outside the table fails with the name in the message.
 // Nothing outside the bytes is ever read: a document that declares entities
 // or refers to undeclared ones (which an external DTD would have to supply)
 // is refused, and so is one with more elements or a longer text than the
 // bounds above. Throws std::runtime_error with the place and cause.
-TXmlElement ParseXmlDocument(std::string_view bytes);
+TXmlElement ParseXmlDocument(std::string_view bytes, const TTextDecoder& decode = DecodeWithBuiltInConverter);
 
 // The text of the child element of that name; a missing child reads as the
 // empty text, a child that holds elements of its own throws std::runtime_error.

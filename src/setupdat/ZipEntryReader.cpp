@@ -14,15 +14,27 @@ using TBuffer = std::array<char, 64 * 1024>;
     throw TZipEntryError(message, zipCode);
 }
 
-// A wrong traditional password passes the one-byte check once in 256 tries
-// and only the checksum at the end of the data tells.
 [[noreturn]] void FailWith(zip_error_t* error, const std::string& entryName)
 {
     const int code = zip_error_code_zip(error);
     switch (code) {
     case ZIP_ER_WRONGPASSWD: Fail(code, "wrong password for entry " + entryName);
-    case ZIP_ER_CRC: Fail(code, "entry " + entryName + " fails its checksum: wrong password or damaged archive");
+    case ZIP_ER_CRC: Fail(code, "entry " + entryName + " fails its checksum: the password may be wrong or the entry damaged");
     default: Fail(code, "cannot read entry " + entryName + ": " + zip_error_strerror(error));
+    }
+}
+
+// A wrong traditional password passes the one-byte check about once in 256
+// tries; what it decrypts then is noise, which fails to inflate or fails the
+// checksum at the end. Either way nobody can tell it from damage.
+template <class TRead>
+void ReadTraditionalEntry(const std::string& entryName, TRead read)
+{
+    try {
+        read();
+    } catch (const TZipEntryError& error) {
+        if (error.ZipCode != ZIP_ER_ZLIB && error.ZipCode != ZIP_ER_COMPRESSED_DATA) throw;
+        Fail(ZIP_ER_CRC, "entry " + entryName + " cannot be decrypted: the password may be wrong or the entry damaged");
     }
 }
 
@@ -183,8 +195,14 @@ std::uint64_t ReadZipEntry(zip_t* archive, zip_uint64_t index, const std::string
     if (NeedsAe2Workaround(stat)) {
         ReadAe2Entry(archive, index, stat, entryName, password, counted);
     } else {
-        TZipFile file = OpenEntry(archive, index, 0, entryName, password);
-        ReadFile(file.get(), entryName, counted);
+        const auto readWhole = [&] {
+            TZipFile file = OpenEntry(archive, index, 0, entryName, password);
+            ReadFile(file.get(), entryName, counted);
+        };
+        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method == ZIP_EM_TRAD_PKWARE)
+            ReadTraditionalEntry(entryName, readWhole);
+        else
+            readWhole();
     }
     return count;
 }

@@ -1,5 +1,5 @@
 """Checks the resources the installer relies on at start and that Windows
-reads from the file: the manifest (no elevation prompt, common controls 6,
+reads from the file: the manifest (the elevation prompt for administrators, common controls 6,
 per-monitor DPI, Windows 10 recognised), the ICONV icon the program loads,
 and the version information.
 
@@ -31,8 +31,8 @@ def manifest_problems(text):
         return [f"the manifest is not well-formed XML: {error}"]
     problems = []
     levels = [e.get("level") for e in elements(root, "requestedExecutionLevel")]
-    if levels != ["asInvoker"]:
-        problems.append(f"requestedExecutionLevel is {levels}, expected ['asInvoker']")
+    if levels != ["highestAvailable"]:
+        problems.append(f"requestedExecutionLevel is {levels}, expected ['highestAvailable']")
     dependencies = [(e.get("name"), e.get("version"))
                     for d in elements(root, "dependentAssembly") for e in elements(d, "assemblyIdentity")]
     if ("Microsoft.Windows.Common-Controls", "6.0.0.0") not in dependencies:

@@ -110,13 +110,33 @@ def _reg(*arguments):
     subprocess.run([str(WINE_RUN), "reg", *arguments], check=True, capture_output=True)
 
 
+# Every prefix is a 64-bit Windows. Which view a bare `reg` reads depends on the
+# loader that starts it (32-bit on one road, 64-bit on the other), so every
+# registry check names its view: SQL Server installs itself in the 64-bit one.
+SQL_SERVER_VIEW = "/reg:64"
+
+
+def sql_server_instances():
+    """The instance list that SQL Server's setup leaves in the 64-bit registry view."""
+    query = subprocess.run([str(WINE_RUN), "reg", "query", SQL_SERVER_KEY, "/v", "InstalledInstances",
+                            SQL_SERVER_VIEW], capture_output=True, text=True, errors="replace")
+    return query.stdout
+
+
+def forget_sql_servers():
+    """Removes every registered SQL Server instance, in both registry views."""
+    for view in ("/reg:32", "/reg:64"):
+        subprocess.run([str(WINE_RUN), "reg", "delete", SQL_SERVER_KEY, "/f", view], capture_output=True)
+
+
 def local_sql_server(test, instance):
     """The registry entries by which an installed SQL Server instance of that name is found on
     this computer, in the session's Wine prefix, removed after the test."""
-    _reg("add", SQL_SERVER_KEY, "/v", "InstalledInstances", "/t", "REG_MULTI_SZ", "/d", instance, "/f")
-    test.addCleanup(subprocess.run, [str(WINE_RUN), "reg", "delete", SQL_SERVER_KEY, "/f"], capture_output=True)
+    _reg("add", SQL_SERVER_KEY, "/v", "InstalledInstances", "/t", "REG_MULTI_SZ", "/d", instance, "/f",
+         SQL_SERVER_VIEW)
+    test.addCleanup(forget_sql_servers)
     _reg("add", f"{SQL_SERVER_KEY}\\{instance}\\MSSQLServer\\CurrentVersion", "/v", "CurrentVersion", "/d",
-         "15.0.2000.5", "/f")
+         "15.0.2000.5", "/f", SQL_SERVER_VIEW)
 
 
 class SmallDrive:

@@ -1,12 +1,17 @@
 """An error that no handler catches (F12 in the test build of the installer): the message goes
 into the log, the error log is saved, the error report dialog shows in the wizard's language,
-and the program ends when it is closed."""
+and the program ends when it is closed. An error in the start-up itself is caught there: logged,
+shown to nobody."""
+
+import os
+from unittest import mock
 
 from harness import (ERROR_LOG, INSTALL_LOG, E2ETestCase, description_xml, installer_beside_description,
-                     newest_log_text)
+                     log_files, newest_log_text)
 from test_startup import entries
 
 FORCED_ERROR = "Vynucena chyba pro test (F12)"
+FORCED_STARTUP_ERROR = "Vynucena chyba pro test pri startu"
 F12 = "F12"
 CZECH_TEXTS = {
     "btnViewLog": "Zobrazit log",
@@ -85,3 +90,29 @@ class ErrorReportTest(E2ETestCase):
         viewer.wait_gone()
         report.close()
         self.assertEqual(self.installer.wait(), 0)
+
+
+class StartupErrorTest(E2ETestCase):
+    def start_failing(self, at):
+        """The test build beside a description, failing at that point of its start-up."""
+        exe = installer_beside_description(self, description_xml(), program="NORVIK_FORCED_ERROR_EXE")
+        with mock.patch.dict(os.environ, {"NORVIK_FORCED_ERROR_AT": at}):
+            return self.start_installer(exe=exe)
+
+    def test_an_error_after_the_description_is_loaded_ends_the_run_without_a_word(self):
+        """While the please-wait window shows: a message box would keep the program from ending."""
+        installer = self.start_failing("description")
+        self.assertEqual(installer.wait(timeout=30), 0)
+        log = entries(newest_log_text(INSTALL_LOG))
+        self.assertEqual([line for line in log if "!!!" in line], [log[-1]])
+        self.assertTrue(log[-1].endswith(f" !!! {FORCED_STARTUP_ERROR} !!!"), log)
+        self.assertNotIn("Ukonceno OK", "\n".join(log))
+        self.assertEqual(self.driver.windows(cls="TFInstall"), [])
+
+    def test_an_error_while_the_wizard_is_made_is_logged_and_ukonceno_ok_is_missing(self):
+        installer = self.start_failing("wizard")
+        self.assertEqual(installer.wait(timeout=30), 0)
+        log = entries(newest_log_text(INSTALL_LOG))
+        self.assertTrue(log[-1].endswith(f" !!! {FORCED_STARTUP_ERROR} !!!"), log)
+        self.assertNotIn("Ukonceno OK", "\n".join(log))
+        self.assertEqual(log_files(ERROR_LOG), [], "caught by the start-up, not reported as unhandled")

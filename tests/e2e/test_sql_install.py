@@ -9,11 +9,11 @@ import os
 import subprocess
 from pathlib import Path
 
-from fixtures import SLOW_SOURCE, WORK, CatalogueServer, demo_installer, slow_setup_source, windows_path, work_folder
+from fixtures import (SLOW_SOURCE, WORK, CatalogueServer, demo_installer, forget_sql_servers, slow_setup_source,
+                      sql_server_instances, windows_path, work_folder)
 from harness import WINE_RUN, E2ETestCase, newest_log_text
 from wizard import Wizard, close_wizard
 
-SQL_SERVER_KEY = "HKLM\\SOFTWARE\\Microsoft\\Microsoft SQL Server"
 SOURCE = "http://dl.norvik.lan:8080/sql"
 SQL_FAILED = "Při instalaci Microsoft SQL nastala chyba, nebo byla předčasně ukončena"
 NOT_SIGNED = "Instalační program nemá platný podpis důvěryhodného vydavatele, proto nebyl spuštěn: "
@@ -83,16 +83,10 @@ def mssql_ini(params, management_studio=""):
             f"SQL Server Test={params}\r\n").encode("cp1250")
 
 
-def registered_instances():
-    query = subprocess.run([str(WINE_RUN), "reg", "query", SQL_SERVER_KEY, "/v", "InstalledInstances"],
-                           capture_output=True, text=True, errors="replace")
-    return query.stdout
-
-
 class SqlInstallTest(E2ETestCase):
     def setUp(self):
         super().setUp()
-        self.addCleanup(subprocess.run, [str(WINE_RUN), "reg", "delete", SQL_SERVER_KEY, "/f"], capture_output=True)
+        self.addCleanup(forget_sql_servers)
         self.marker = work_folder(self) / "commandline.txt"
 
     def params(self, exit_code=0):
@@ -144,7 +138,7 @@ class SqlInstallTest(E2ETestCase):
         wizard.next(then="tsSQL")
         self.assertIn("GET /sql/SqlSetup.exe", server.requests)
         self.assertIn("/Instance=NORVIK /ExitCode=0", self.marker.read_text(encoding="utf-8"))
-        self.assertIn("NORVIK", registered_instances())
+        self.assertIn("NORVIK", sql_server_instances())
         # Where this build searches the registry, the new instance is listed and chosen.
         servers = wizard.control("cmbSQLServers")
         if servers.items:
@@ -164,7 +158,7 @@ class SqlInstallTest(E2ETestCase):
                 text = self.expect_failure(wizard, f"{SQL_FAILED}\n\r{NOT_SIGNED}")
                 self.assertTrue(text.endswith("SqlSetup.exe"), text)
                 self.assertFalse(self.marker.exists())
-                self.assertNotIn("NORVIK", registered_instances())
+                self.assertNotIn("NORVIK", sql_server_instances())
                 close_wizard(wizard.window)
                 self.installer.wait(timeout=30)
                 self.assertIn(why, newest_log_text())

@@ -1,5 +1,6 @@
 #include "base/UnicodeConvert.h"
 #include "setupdat/SetupDat.h"
+#include "setupdat/TextEncodings.h"
 #include "setupdat/XmlDocument.h"
 #include "support/DescribeSetupDat.h"
 #include "support/SetupDatFixtures.h"
@@ -45,6 +46,39 @@ INSTANTIATE_TEST_SUITE_P(Encodings, DescriptionEncodingTest,
                              std::erase(name, '-');
                              return name;
                          });
+
+// Natively iconv reads them; the Windows tests read the same descriptions
+// through the system's code pages, as the program does.
+#ifndef _WIN32
+TEST(DeclaredEncodings, EveryDescriptionReadsWithItsText)
+{
+    const std::vector<TDeclaredEncodingFixture> fixtures = DeclaredEncodingFixtures();
+    EXPECT_GE(fixtures.size(), 10u);
+    for (const TDeclaredEncodingFixture& fixture : fixtures) {
+        SCOPED_TRACE(fixture.file);
+        TSetupDat setupDat(FixtureHooks());
+        setupDat.ReadDescription(SetupDatFixtureBytes(fixture.file));
+        EXPECT_EQ(setupDat.DBName, fixture.text);
+        EXPECT_EQ(setupDat.InstallPath, L"C:\\" + fixture.text);
+    }
+}
+
+TEST(DeclaredEncodings, IconvKnowsEveryEncodingOfTheTable)
+{
+    for (const TTextEncoding& encoding : KnownTextEncodings())
+        EXPECT_EQ(DecodeWithBuiltInConverter("Norvik 3.1", encoding), L"Norvik 3.1") << encoding.name;
+}
+#endif
+
+TEST(DeclaredEncodings, BytesThatAreNotTextInTheEncodingFailTheLoadWithItsName)
+{
+    TSetupDat setupDat(FixtureHooks());
+    // 0x81 begins a two-byte character in Shift_JIS; here the document ends instead.
+    EXPECT_THAT(ThrownBy(setupDat, "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><Setup><Main/><ZipFiles/></Setup>\x81"),
+                HasSubstr("Shift_JIS"));
+    EXPECT_THAT(ThrownBy(setupDat, "<?xml version=\"1.0\" encoding=\"EBCDIC-NORVIK\"?><Setup/>"),
+                HasSubstr("the document's encoding EBCDIC-NORVIK is not known"));
+}
 
 TEST(ReadDescription, MissingElementsGiveEmptyValues)
 {
@@ -169,7 +203,7 @@ TEST(ReadDescription, RefusesDocumentsThatAreNotWellFormed)
     TSetupDat setupDat;
     EXPECT_THAT(ThrownBy(setupDat, ""), HasSubstr("XML error"));
     EXPECT_THAT(ThrownBy(setupDat, "<Setup><Main></Setup>"), HasSubstr("line 1"));
-    EXPECT_THAT(ThrownBy(setupDat, "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><Setup/>"), HasSubstr("encoding"));
+    EXPECT_THAT(ThrownBy(setupDat, "<?xml version=\"1.0\" encoding=\"x-norvik-9\"?><Setup/>"), HasSubstr("encoding"));
     EXPECT_THAT(ThrownBy(setupDat, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Setup>\xC8</Setup>"),
                 HasSubstr("XML error"));
 }

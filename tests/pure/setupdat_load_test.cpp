@@ -62,13 +62,15 @@ TEST_P(LoadFailureTest, GivesTheCause)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, LoadFailureTest, testing::Values(
-    SetupDatFailureCase{"wrong-password.zip", "password", false},
+    SetupDatFailureCase{"wrong-password.zip", "wrong password", false},
+    SetupDatFailureCase{"wrong-password-passes-check.zip", "the password may be wrong or the entry damaged", false},
     SetupDatFailureCase{"aes-wrong-password.zip", "wrong password", false},
     SetupDatFailureCase{"aes-tampered.zip", "fails its checksum", false},
     SetupDatFailureCase{"missing-entry.zip", "entry setup.dat not found", false},
     SetupDatFailureCase{"strong-encryption.zip", "uses encryption method 65535, which cannot be read", false},
     SetupDatFailureCase{"not-a-zip.dat", "as a ZIP archive", false},
     SetupDatFailureCase{"bad-xml.zip", "XML error at line 5", false},
+    SetupDatFailureCase{"unknown-encoding.zip", "the document's encoding x-norvik-9 is not known", false},
     SetupDatFailureCase{"no-zipfiles.zip", "element ZipFiles not found", true},
     SetupDatFailureCase{"bad-typinstalace.zip", "TypInstalace of package Broken: 'x' is not a valid integer value",
                         true}),

@@ -24,6 +24,28 @@ std::wstring SystemsFileVersion(const std::wstring& file)
                        LOWORD(fixed->dwFileVersionLS));
 }
 
+// The program reads versions of PE images only: a 32-bit Windows also holds
+// 16-bit programs (NE images such as krnl386.exe, MZ but not PE) whose
+// versions only the system's functions read.
+bool IsOlderExecutable(const std::wstring& file)
+{
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const auto readAt = [&](LONG offset, void* buffer, DWORD size) {
+        DWORD read = 0;
+        return SetFilePointer(handle, offset, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+               ReadFile(handle, buffer, size, &read, nullptr) && read == size;
+    };
+    IMAGE_DOS_HEADER dos{};
+    DWORD signature = 0;
+    const bool executable = readAt(0, &dos, sizeof(dos)) && dos.e_magic == IMAGE_DOS_SIGNATURE;
+    const bool pe = executable && dos.e_lfanew > 0 && readAt(dos.e_lfanew, &signature, sizeof(signature)) &&
+                    signature == IMAGE_NT_SIGNATURE;
+    CloseHandle(handle);
+    return executable && !pe;
+}
+
 std::vector<std::wstring> ProgramFilesIn(const std::wstring& folder)
 {
     std::vector<std::wstring> files;
@@ -32,7 +54,7 @@ std::vector<std::wstring> ProgramFilesIn(const std::wstring& folder)
     if (listing == INVALID_HANDLE_VALUE) return files;
     do {
         const std::wstring name = entry.cFileName;
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name.size() > 4)
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name.size() > 4 && !IsOlderExecutable(folder + name))
             files.push_back(folder + name);
     } while (FindNextFileW(listing, &entry));
     FindClose(listing);
@@ -46,8 +68,8 @@ std::wstring WindowsFolder(const wchar_t* sub)
     return std::wstring(windows) + sub;
 }
 
-// Every program file and library of the test Windows, with and without version
-// information, for both machine types, and files that are no program at all.
+// Every PE program file and library of the test Windows, with and without
+// version information, for both machine types, and files that are no program at all.
 TEST(FileVersion, ReadsWhatTheSystemReadsFromEveryFileOfWindows)
 {
     int withVersion = 0, compared = 0;

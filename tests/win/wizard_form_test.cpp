@@ -1,9 +1,12 @@
 // The wizard window in-process: captions per language, the button bar per
 // page and state, the folder page's checks, the header and the description.
 #include "base/ProcessState.h"
+#include "base/TempFolder.h"
 #include "base/text/Messages.h"
 #include "setupdat/SetupDat.h"
+#include "log/InstallLog.h"
 #include "support/ModalProbe.h"
+#include "support/WindowProbe.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -34,6 +38,7 @@ protected:
     void TearDown() override
     {
         SetupDat = nullptr;
+        InstallLog = nullptr;
         SetLanguageIndex(langCzech);
     }
 
@@ -238,6 +243,44 @@ TEST_F(WizardFormTest, TheFolderPageChecksEveryChangeOfTheFolderText)
 
     folder.SetText(L"D:\\100%s %n\\Norvik");
     EXPECT_TRUE(next.Enabled()) << "percent signs are part of the folder, not a format";
+}
+
+TEST_F(WizardFormTest, TheBrowseButtonPutsTheConfirmedFolderIntoTheFieldAndChecksIt)
+{
+    TInstallLog log;
+    InstallLog = &log;
+    TFInstall form({}, {});
+    form.ActivatePage(tsLicence);
+    form.ShowButtons(tsLicence, 0);
+    auto& folder = Get<TEdit>(form, L"edDir");
+    const auto& error = Get<TLabel>(form, L"lblErrorDirVer");
+    const auto& next = Get<TButton>(form, L"btnNext");
+    auto& browse = Get<TButton>(form, L"ColorButton2");
+    folder.SetText(L"c:");
+    ASSERT_FALSE(next.Enabled());
+
+    const std::wstring chosen = TempFolderPath() + L"Vybraná složka Norvik";
+    CreateDirectoryW(chosen.c_str(), nullptr);
+    WhileWindowOpen(L"#32770", [&](HWND picker) {
+        HWND name = FindVisibleChild(picker, L"Edit");
+        ASSERT_NE(name, nullptr);
+        SetWindowTextW(name, chosen.c_str());
+        PostMessageW(picker, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }, [&] { browse.Click(); });
+    EXPECT_EQ(folder.Text(), chosen);
+    EXPECT_EQ(error.Caption(), L"") << "the chosen folder is checked as if typed";
+    EXPECT_TRUE(next.Enabled());
+
+    WhileWindowOpen(L"#32770", [](HWND picker) { PostMessageW(picker, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); },
+                    [&] { browse.Click(); });
+    EXPECT_EQ(folder.Text(), chosen) << "cancel leaves the field as it was";
+
+    const auto steps = std::count_if(log.Log().begin(), log.Log().end(), [](const std::wstring& line) {
+        return line.find(L"Button2Click") != std::wstring::npos;
+    });
+    EXPECT_GE(steps, 2) << "each browse is a logged step";
+    EXPECT_EQ(log.Uroven(), 0) << "every step closes its log procedure";
+    RemoveDirectoryW(chosen.c_str());
 }
 
 TEST_F(WizardFormTest, TheDescriptionGivesLanguageFolderKindAndHeader)

@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#ifdef _WIN32
+#include "setupdat/SystemTextDecoder.h"
+#endif
+
 std::wstring EnvironmentVariable(const std::wstring& name)
 {
 #ifdef _WIN32
@@ -21,5 +25,8 @@ TSetupDatHooks ToolHooks(const std::wstring& tempFolder, const std::wstring& pro
     hooks.tempFolder = [tempFolder] { return tempFolder; };
     hooks.programFolder = [programFolder] { return programFolder; };
     hooks.environmentVariable = EnvironmentVariable;
+#ifdef _WIN32
+    hooks.decodeText = DecodeWithSystemCodePage;
+#endif
     return hooks;
 }

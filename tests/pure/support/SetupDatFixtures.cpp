@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -46,4 +47,15 @@ std::wstring WriteScratchFile(const TScratchFolder& folder, const std::filesyste
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     return WidePath(file);
+}
+
+std::vector<TDeclaredEncodingFixture> DeclaredEncodingFixtures()
+{
+    std::vector<TDeclaredEncodingFixture> fixtures;
+    std::istringstream listing(SetupDatFixtureBytes("declared-encodings.txt"));
+    for (std::string line; std::getline(listing, line);) {
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string::npos) fixtures.push_back({line.substr(0, tab), WideFromUtf8(line.substr(tab + 1))});
+    }
+    return fixtures;
 }

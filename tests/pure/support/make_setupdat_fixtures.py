@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Makes the setup.dat fixtures with real tools: zip (traditional encryption),
-7z (AES), Python's zipfile (no encryption) and iconv (the encodings).
+7z (AES), Python's zipfile (no encryption) and iconv (the encodings,
+among them every kind a maker may declare).
 
     make_setupdat_fixtures.py OUTPUT_FOLDER
 """
@@ -24,6 +25,23 @@ ENCODINGS = {
     "iso-8859-2": ("ISO-8859-2", "ISO-8859-2", False),
 }
 
+# Encodings a maker may declare, with a text each can hold: iconv target,
+# name in the XML declaration, the text.
+DECLARED = [
+    ("CP1252", "windows-1252", "Café Müller a Søn"),
+    ("CP1251", "windows-1251", "Бухгалтерия"),
+    ("ISO-8859-15", "ISO-8859-15", "Coût 12 €"),
+    ("IBM852", "IBM852", "Účetnictví Žluťoučký"),
+    ("KOI8-R", "KOI8-R", "Бухгалтерия"),
+    ("CP1257", "windows-1257", "Grāmatvedība"),
+    ("CP1253", "windows-1253", "Λογιστική"),
+    ("CP874", "windows-874", "บัญชี"),
+    ("SHIFT_JIS", "Shift_JIS", "会計ソフト"),
+    ("GB2312", "GB2312", "会计软件"),
+    ("BIG5", "Big5", "會計軟體"),
+    ("EUC-KR", "EUC-KR", "회계 프로그램"),
+]
+
 
 def run(*command, cwd=None):
     subprocess.run(command, cwd=cwd, check=True, stdout=subprocess.DEVNULL)
@@ -36,6 +54,24 @@ def encoded_description(name):
         text = "\ufeff" + text
     return subprocess.run(["iconv", "-f", "UTF-8", "-t", target], input=text.encode("utf-8"),
                           check=True, stdout=subprocess.PIPE).stdout
+
+
+def declared_description(iconv_target, declared, text):
+    document = (f'<?xml version="1.0" encoding="{declared}"?>\n'
+                f"<Setup><Main><DBName>{text}</DBName><InstallDir>C:\\{text}</InstallDir></Main><ZipFiles/></Setup>\n")
+    return subprocess.run(["iconv", "-f", "UTF-8", "-t", iconv_target], input=document.encode("utf-8"),
+                          check=True, stdout=subprocess.PIPE).stdout
+
+
+def make_declared_descriptions(output):
+    """One description per declared encoding, and declared-encodings.txt listing
+    them as lines of file name, tab, the text its DBName must read as (UTF-8)."""
+    listing = []
+    for iconv_target, declared, text in DECLARED:
+        name = f"declared-{declared.lower()}.xml"
+        (output / name).write_bytes(declared_description(iconv_target, declared, text))
+        listing.append(f"{name}\t{text}\n")
+    (output / "declared-encodings.txt").write_text("".join(listing), encoding="utf-8")
 
 
 def make_container(output, content, tool, entry="setup.dat"):
@@ -61,6 +97,57 @@ def make_container(output, content, tool, entry="setup.dat"):
             raise ValueError(tool)
 
 
+def _crc_table():
+    table = []
+    for n in range(256):
+        c = n
+        for _ in range(8):
+            c = (c >> 1) ^ 0xEDB88320 if c & 1 else c >> 1
+        table.append(c)
+    return table
+
+
+CRC_TABLE = _crc_table()
+
+
+def passes_check_byte(archive, password):
+    """Whether the password passes the one-byte check of traditional encryption
+    (the last byte of the decrypted 12-byte header against the CRC's high byte
+    or, as readers also accept, the modification time's)."""
+    keys = [0x12345678, 0x23456789, 0x34567890]
+
+    def update(byte):
+        keys[0] = CRC_TABLE[(keys[0] ^ byte) & 0xFF] ^ (keys[0] >> 8)
+        keys[1] = ((keys[1] + (keys[0] & 0xFF)) * 134775813 + 1) & 0xFFFFFFFF
+        keys[2] = CRC_TABLE[(keys[2] ^ (keys[1] >> 24)) & 0xFF] ^ (keys[2] >> 8)
+
+    for byte in password.encode("ascii"):
+        update(byte)
+    with zipfile.ZipFile(archive) as opened:
+        info = opened.infolist()[0]
+    data = archive.read_bytes()
+    name_length, extra_length = struct.unpack_from("<HH", data, info.header_offset + 26)
+    header_at = info.header_offset + 30 + name_length + extra_length
+    for cipher in data[header_at:header_at + 12]:
+        temp = (keys[2] | 2) & 0xFFFF
+        plain = cipher ^ (((temp * (temp ^ 1)) >> 8) & 0xFF)
+        update(plain)
+    hour, minute, second = info.date_time[3:]
+    dos_time = (hour << 11) | (minute << 5) | (second // 2)
+    return plain in (info.CRC >> 24, dos_time >> 8)
+
+
+def make_with_other_password(output, content, passes_check):
+    """Traditional encryption draws its header at random, so a wrong password
+    passes the check byte about once in 256 archives: draw until the archive
+    is the kind asked for, so that the test of it never changes its mind."""
+    for _ in range(20000):
+        make_container(output, content, "zip-other-password")
+        if passes_check_byte(output, PASSWORD) == passes_check:
+            return
+    raise RuntimeError(f"no archive with passes_check={passes_check} drawn")
+
+
 def tamper(archive):
     """Flips one byte inside the encrypted data of the first entry."""
     data = bytearray(archive.read_bytes())
@@ -84,6 +171,7 @@ def main(output):
     output.mkdir(parents=True, exist_ok=True)
     for name in ENCODINGS:
         (output / f"description-{name}.xml").write_bytes(encoded_description(name))
+    make_declared_descriptions(output)
 
     description = encoded_description("utf-8")
     make_container(output / "traditional.zip", description, "zip")
@@ -92,13 +180,15 @@ def main(output):
     make_container(output / "aes256-stored.zip", description, "AES256-stored")
     make_container(output / "unencrypted.zip", description, "python")
     make_container(output / "windows-1250.zip", encoded_description("windows-1250"), "zip")
-    make_container(output / "wrong-password.zip", description, "zip-other-password")
+    make_with_other_password(output / "wrong-password.zip", description, passes_check=False)
+    make_with_other_password(output / "wrong-password-passes-check.zip", description, passes_check=True)
     make_container(output / "aes-wrong-password.zip", description, "AES256-other-password")
     make_container(output / "aes-tampered.zip", description, "AES256")
     tamper(output / "aes-tampered.zip")
     make_container(output / "missing-entry.zip", description, "zip", entry="setup.xml")
     make_container(output / "strong-encryption.zip", description, "zip")
     mark_strong_encryption(output / "strong-encryption.zip")
+    make_container(output / "unknown-encoding.zip", declared_description("UTF-8", "x-norvik-9", "Norvik"), "zip")
     for name in ("no-zipfiles", "bad-typinstalace", "bad-xml"):
         make_container(output / f"{name}.zip", (SOURCES / f"{name}.xml").read_bytes(), "zip")
     shutil.copyfile(SOURCES / "bad-xml.xml", output / "not-a-zip.dat")

@@ -13,14 +13,19 @@
 
 namespace fs = std::filesystem;
 
-std::wstring PackageFixtureFolder()
+namespace {
+std::wstring FixtureFolderOf(const char* variable)
 {
-    const char* folder = std::getenv("NORVIK_PACKAGE_FIXTURES");
+    const char* folder = std::getenv(variable);
     if (!folder) return {};
     std::wstring path = WideFromUtf8(folder);
     std::replace(path.begin(), path.end(), L'/', L'\\');
     return path + L"\\";
 }
+}
+
+std::wstring PackageFixtureFolder() { return FixtureFolderOf("NORVIK_PACKAGE_FIXTURES"); }
+std::wstring SetupDatFixtureFolder() { return FixtureFolderOf("NORVIK_SETUPDAT_FIXTURES"); }
 
 void WriteFile(const std::wstring& path, const std::string& bytes)
 {

@@ -5,6 +5,8 @@
 // The folder of the packages that make_package_fixtures.py made for this test
 // run (NORVIK_PACKAGE_FIXTURES), ending in a backslash; empty when not set.
 std::wstring PackageFixtureFolder();
+// The same for the descriptions of make_setupdat_fixtures.py (NORVIK_SETUPDAT_FIXTURES).
+std::wstring SetupDatFixtureFolder();
 
 // Writes a file with its missing folders; a read-only file is written and stays read-only.
 void WriteFile(const std::wstring& path, const std::string& bytes);
