@@ -126,7 +126,14 @@ void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package
     const std::wstring extracting = WithArgument(Text(msgExtractingFile), package.FileName);
     view.ShowStatus(extracting);
     view.StartEntries(0);
-    TArchiveReader reader(packagePath, PackagePasswordBytes(SetupDat->ZipPassword));
+    std::optional<TArchiveReader> opened;
+    try {
+        opened.emplace(packagePath, PackagePasswordBytes(SetupDat->ZipPassword));
+    } catch (const std::exception& error) {
+        ReportCopyFailure(Text(msgExtractFileError) + packagePath + L"\".\r(" + ExceptionMessage(error) + L")");
+        return;
+    }
+    TArchiveReader& reader = *opened;
     const std::vector<TArchiveEntry>& entries = reader.Entries();
     view.StartEntries(int(entries.size()));
 
@@ -163,16 +170,28 @@ bool CopyFiles(TFInstall& form, TCopyView& view)
             continue;
         view.ShowStatus(WithArgument(Text(msgDownloadingFile), package.FileName));
         std::wstring packagePath;
-        if (SetupDat->StahniSoubor(PackageArchiveName(package), packagePath, view.StartFetch(), true, false)) {
-            if (StopRequested) break;
-            ExtractPackage(form, view, package, packagePath);
+        if (!SetupDat->StahniSoubor(PackageArchiveName(package), packagePath, view.StartFetch(), true, false)) {
+            // A failed download was reported by the download; a file missing from a folder source was not.
+            if (!StopRequested)
+                ReportCopyFailure(WithArgument(Text(msgPackageNotFound),
+                                               packagePath.empty() ? PackageArchiveName(package) : packagePath));
+            break;
         }
+        if (StopRequested) break;
+        ExtractPackage(form, view, package, packagePath);
         view.PackageDone();
     }
 
     if (StopRequested) return false;
     CreateNorvikINI(form.AdrInstall);
     return true;
+}
+
+void ReportCopyFailure(const std::wstring& message)
+{
+    ShowError(message);
+    RunFailed = true;
+    StopRequested = true;
 }
 
 bool CopyFiles(TFInstall& form)

@@ -14,6 +14,7 @@
 #include "ui/Label.h"
 #include "ui/MessageDlg.h"
 #include "wizard/FInstall.h"
+#include "wizard/MessageText.h"
 
 namespace {
 // Not hidden: the page handlers size the bar again; a button of no width cannot be pressed.
@@ -61,6 +62,18 @@ void OfferRecovery(TFInstall& form)
     }
 }
 
+// Whatever breaks the copy off leads to the same way out as a stop: the
+// restore question, or the folder page; never a wizard left on the copy page.
+bool CopyOrReportFailure(TFInstall& form)
+{
+    try {
+        return CopyFiles(form);
+    } catch (...) {
+        ReportCopyFailure(WithArgument(Text(msgCopyFailed), ExceptionMessage(std::current_exception())));
+        return false;
+    }
+}
+
 TRunOutcome BackUpAndCopy(TFInstall& form)
 {
     LogProcedure log(L"RunInstallNorvik");
@@ -76,7 +89,7 @@ TRunOutcome BackUpAndCopy(TFInstall& form)
     }
 
     form.ActivatePage(tsCopyFiles);
-    if (CopyFiles(form)) {
+    if (CopyOrReportFailure(form)) {
         if (form.UpdateNVPR)
             LaunchInstalledProgram(form);
         else

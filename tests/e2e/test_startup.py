@@ -158,7 +158,12 @@ class StartupTest(E2ETestCase):
             with self.subTest(argument=argument):
                 installer = self.start_installer(argument, "-u", whole_exit_code=True)
                 # Accepted: the update run starts. Without a description there is nothing to put into a
-                # folder that does not exist, so the run fails and tells its caller (1603).
+                # folder that does not exist, so the client's configuration cannot be written: the run
+                # says so, fails and tells its caller (1603).
+                box = self.driver.wait_window(cls="TFMessage", title="Chyba", timeout=60)
+                self.assertTrue(box.control("lbZprava").text.startswith("Instalaci souborů nelze dokončit:\r"),
+                                box.control("lbZprava").text)
+                box.control("OKBtn").click()
                 self.assertEqual(installer.wait(timeout=60), 1603)
                 log = entries(newest_log_text())
                 run = next(i for i, line in enumerate(log) if "procedura RunInstall" in line)

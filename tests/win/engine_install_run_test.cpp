@@ -153,28 +153,71 @@ TEST_F(InstallRunWithPackages, UpdateStopsTheServicesBeforeTheBackupAndStartsThe
     EXPECT_EQ(log.Uroven(), 0);
 }
 
-TEST_F(InstallRunWithPackages, CopyThatThrowsStillStartsTheServicesAndLogsItsMessage)
+const std::wstring kRestoreQuestion = L" Instalace byla přerušena. \n\r Obnovit puvodní verzi ze zálohy ? ";
+
+std::wstring OpenFailure(const std::wstring& package)
 {
-    std::wstring failure;
     try {
-        TArchiveReader reader(PackageFixtureFolder() + L"broken.zip", PackagePasswordBytes(kPassword));
+        TArchiveReader reader(package, PackagePasswordBytes(kPassword));
     } catch (const std::exception& error) {
-        failure = ExceptionMessage(error);
+        return ExceptionMessage(error);
     }
-    ASSERT_FALSE(failure.empty());
+    return L"(opened)";
+}
+
+// A package that cannot be opened is a failure of the copy, not a trap: the
+// user is told which and why, and the run ends as after a stop, with the
+// restore question where there is a backup.
+TEST_F(InstallRunWithPackages, APackageThatCannotBeOpenedIsReportedAndTheEarlierFilesCanBeRestored)
+{
+    const std::wstring broken = PackageFixtureFolder() + L"broken.zip";
+    const std::wstring failure = OpenFailure(broken);
+    WriteFile(installFolder + L"en.txt", "previous English");
     Packages({{L"lang-en.zip", tiFenna}, {L"broken.zip", tiFenna}});
     form.UpdateVerion = true;
+    TRunOutcome outcome = TRunOutcome::Completed;
 
-    const TRunOutcome outcome = RunInstall(form, services);
+    boxes = AnswerEachModal({mrOk, mrOk}, [&] { outcome = RunInstall(form, services); });
 
+    const std::wstring report = L"Chyba při rozbalování souboru \"" + broken + L"\".\r(" + failure + L")";
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{report, kRestoreQuestion}));
+    EXPECT_TRUE(Logged(L" !!! " + report + L" !!!"));
     EXPECT_EQ(outcome, TRunOutcome::Failed);
     EXPECT_EQ(ExitCodeFor(outcome), kExitFailed);
     EXPECT_EQ(Steps(), (std::vector<std::string>{"stop", "start"}));
-    EXPECT_TRUE(Logged(L" !!! " + failure + L" !!!"));
-    EXPECT_EQ(ReadFile(installFolder + L"en.txt"), "English");
+    EXPECT_EQ(form.ActivePage(), tsObnova);
+    EXPECT_EQ(ReadFile(installFolder + L"en.txt"), "previous English");
     EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
-    EXPECT_EQ(form.ActivePage(), tsCopyFiles) << "the wizard stays where the failure left it";
-    EXPECT_FALSE(form.UkonceniInstall);
+    EXPECT_EQ(log.Uroven(), 0);
+}
+
+// A folder source that lacks a selected package never ends in "success" with a
+// product that lacks it; the command-line update reports a failure. The first
+// run leaves files behind, so the second one has a backup to offer.
+TEST_F(InstallRunWithPackages, APackageMissingFromAFolderSourceFailsTheRun)
+{
+    Packages({{L"lang-en.zip", tiFenna}, {L"missing.zip", tiFenna}, {L"base-plain.zip", tiFenna}});
+    for (const bool update : {false, true}) {
+        SCOPED_TRACE(update ? "command-line update, restore declined" : "wizard, nothing to restore");
+        form.UpdateNVPR = update;
+        TRunOutcome outcome = TRunOutcome::Completed;
+
+        boxes = AnswerEachModal(update ? std::vector<int>{mrOk, mrCancel} : std::vector<int>{mrOk},
+                                [&] { outcome = RunInstall(form, services); });
+
+        ASSERT_EQ(boxes.size(), update ? 2u : 1u);
+        EXPECT_EQ(boxes[0].rfind(L"Instalační balíček nebyl nalezen: \"", 0), 0u) << Utf8FromWide(boxes[0]);
+        EXPECT_NE(boxes[0].find(L"missing.zip\""), std::wstring::npos) << Utf8FromWide(boxes[0]);
+        if (update) EXPECT_EQ(boxes[1], kRestoreQuestion);
+        EXPECT_EQ(outcome, TRunOutcome::Failed);
+        EXPECT_EQ(ExitCodeFor(outcome), kExitFailed);
+        EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
+        EXPECT_FALSE(Exists(installFolder + L"System\\Tisk.dll")) << "nothing after the missing package is unpacked";
+        if (update)
+            EXPECT_TRUE(form.UkonceniInstall);
+        else
+            EXPECT_EQ(form.ActivePage(), tsLicence);
+    }
 }
 
 TEST_F(InstallRunWithPackages, InstallWithoutAnEarlierVersionLeavesTheServicesAlone)
@@ -205,8 +248,6 @@ TEST_F(InstallRunWithPackages, FolderTextThatIsNoPathEndsTheRunBeforeAnything)
     EXPECT_FALSE(Logged(L"procedura RunInstallNorvik"));
     EXPECT_EQ(log.Uroven(), 0);
 }
-
-const std::wstring kRestoreQuestion = L" Instalace byla přerušena. \n\r Obnovit puvodní verzi ze zálohy ? ";
 
 // Nothing is backed up outside the target folder's own files, System, Help and Zemmet.
 TEST_F(InstallRunWithPackages, WithoutABackupReturnsToTheFolderPage)

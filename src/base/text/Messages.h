@@ -83,6 +83,8 @@ enum TMessageKey : int {
     msgDownloadingFile,
     msgExtractingFile,
     msgExtractFileError,
+    msgPackageNotFound,
+    msgCopyFailed,
     msgBackupScan,
     msgCreateArchive,
     msgAddFileToArchive,
