@@ -10,6 +10,7 @@
 #include "engine/EntryFiles.h"
 #include "engine/InstallPaths.h"
 #include "engine/NorvikIni.h"
+#include "engine/RollbackJournal.h"
 #include "log/InstallLog.h"
 #include "setupdat/PackagePassword.h"
 #include "setupdat/SetupDat.h"
@@ -42,7 +43,7 @@ void onInstallExtractFile(TCopyView& view, const std::wstring& fileName)
 
 // A target that another program holds is renamed to its name with "_" so that
 // the new file can take its place; an older renamed copy goes first.
-void MoveAside(const std::wstring& target)
+void MoveAside(const std::wstring& target, DWORD attributes)
 {
     const std::wstring aside = target + L"_";
     bool wayClear = false;
@@ -61,7 +62,9 @@ void MoveAside(const std::wstring& target)
                                           txtFileQuestionHeading);
         }
     }
-    if (!StopRequested && wayClear && !MoveFileW(target.c_str(), aside.c_str()))
+    if (StopRequested || !wayClear) return;
+    if (ActiveJournal) ActiveJournal->MovingAside(target, attributes);
+    if (!MoveFileW(target.c_str(), aside.c_str()))
         StopRequested = ShowQuestion(txtRenameFileFailedPrefix + target + txtRenameFileFailedSuffix,
                                      txtFileQuestionHeading);
 }
@@ -90,10 +93,16 @@ struct TPackageRun {
 void ExtractTaken(TPackageRun& run, const TArchiveEntry& entry, const std::wstring& displayName)
 {
     const std::wstring& target = run.form.FNameExtract;
+    const DWORD previous = GetFileAttributesW(target.c_str());
+    const bool exists = previous != INVALID_FILE_ATTRIBUTES;
+    if (ActiveJournal) {
+        ActiveJournal->CreatingFoldersFor(target);
+        if (!exists && !entry.IsFolder()) ActiveJournal->CreatingFile(target);
+    }
     std::optional<TKeptAttributes> attributes;
-    if (!entry.IsFolder() && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (!entry.IsFolder() && exists) {
         attributes.emplace(target);
-        if (IsFileLocked(target)) MoveAside(target);
+        if (IsFileLocked(target)) MoveAside(target, previous);
     }
     if (StopRequested) return;
     onInstallExtractFile(run.view, displayName);
@@ -101,8 +110,11 @@ void ExtractTaken(TPackageRun& run, const TArchiveEntry& entry, const std::wstri
         run.view.ProcessMessages();
         return !StopRequested;
     };
+    TKeepPrevious keepPrevious;
+    if (ActiveJournal)
+        keepPrevious = [previous](const std::wstring& replaced) { ActiveJournal->KeepPreviousVersion(replaced, previous); };
     PlaceEntry(run.reader, entry, target, progress,
-               [&](const std::wstring& failed) { return RetryCreate(run.form, failed); });
+               [&](const std::wstring& failed) { return RetryCreate(run.form, failed); }, keepPrevious);
 }
 
 void ProcessEntry(TPackageRun& run, const TArchiveEntry& entry)
@@ -183,6 +195,9 @@ bool CopyFiles(TFInstall& form, TCopyView& view)
     }
 
     if (StopRequested) return false;
+    const std::wstring configuration = FileInFolder(form.AdrInstall, L"Norvik.INI");
+    if (ActiveJournal && GetFileAttributesW(configuration.c_str()) == INVALID_FILE_ATTRIBUTES)
+        ActiveJournal->CreatingFile(configuration);
     CreateNorvikINI(form.AdrInstall);
     return true;
 }

@@ -1,14 +1,12 @@
 #include "engine/EntryFiles.h"
 
 #include "base/Win32Error.h"
+#include "engine/RollbackRecords.h"
 #include "wizard/FolderCreation.h"
 
 #include <windows.h>
 
 namespace {
-// The same name with this suffix is what the entry is written to before it replaces the target.
-constexpr const wchar_t* kPartSuffix = L".norvik-part";
-
 std::wstring ShortDateText(const SYSTEMTIME& day)
 {
     wchar_t text[128] = {};
@@ -99,7 +97,8 @@ TKeptAttributes::~TKeptAttributes()
 }
 
 TPlaceResult PlaceEntry(TArchiveReader& reader, const TArchiveEntry& entry, const std::wstring& target,
-                        const TExtractProgress& progress, const TCreateFailure& createFailure)
+                        const TExtractProgress& progress, const TCreateFailure& createFailure,
+                        const TKeepPrevious& keepPrevious)
 {
     if (entry.IsFolder()) {
         std::wstring folder = target;
@@ -109,12 +108,13 @@ TPlaceResult PlaceEntry(TArchiveReader& reader, const TArchiveEntry& entry, cons
         return TPlaceResult::Written;
     }
 
-    const std::wstring part = target + kPartSuffix;
+    const std::wstring part = target + std::wstring(kPartSuffix);
     const TPlaceResult written = WritePart(reader, entry, target, part, progress, createFailure);
     if (written != TPlaceResult::Written) return written;
     try {
         SetEntryTime(part, entry.modified);
-        while (!MoveFileExW(part.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        if (keepPrevious && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) keepPrevious(target);
+        while (!MoveFileExW(part.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             if (!createFailure(target)) {
                 DeleteFileW(part.c_str());
                 return TPlaceResult::NotCreated;

@@ -34,6 +34,10 @@ using TCreateFailure = std::function<bool(const std::wstring& target)>;
 
 enum class TPlaceResult { Written, Stopped, NotCreated };
 
+// Called with an existing target just before the new file replaces it, to
+// keep its previous version; it throws when it cannot.
+using TKeepPrevious = std::function<void(const std::wstring& target)>;
+
 // Puts the entry at the target: a folder entry as a folder; a file entry is
 // written under a temporary name in the target's folder, given the entry's
 // time and then moved over the target, so that the target is never a part of
@@ -42,4 +46,5 @@ enum class TPlaceResult { Written, Stopped, NotCreated };
 // temporary file and the target as it was. An entry that cannot be read or a
 // write that fails throws, also leaving no temporary file.
 TPlaceResult PlaceEntry(TArchiveReader& reader, const TArchiveEntry& entry, const std::wstring& target,
-                        const TExtractProgress& progress, const TCreateFailure& createFailure);
+                        const TExtractProgress& progress, const TCreateFailure& createFailure,
+                        const TKeepPrevious& keepPrevious = {});

@@ -7,6 +7,7 @@
 #include "engine/CopyFiles.h"
 #include "engine/InstalledProgram.h"
 #include "engine/RecoveryPrevNorvik.h"
+#include "engine/RollbackJournal.h"
 #include "log/InstallLog.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -15,6 +16,8 @@
 #include "ui/MessageDlg.h"
 #include "wizard/FInstall.h"
 #include "wizard/MessageText.h"
+
+#include <memory>
 
 namespace {
 // Not hidden: the page handlers size the bar again; a button of no width cannot be pressed.
@@ -49,18 +52,39 @@ void LaunchInstalledProgram(TFInstall& form)
     StartInstalledProgram(form.AdrInstall);
 }
 
+// The backup gives back what it saved; the journal then everything else the
+// run changed, and removes what it created.
+void RestorePreviousInstallation(TFInstall& form)
+{
+    if (!form.BackupNorvik.empty()) RecoveryPrevNorvik(form);
+    UndoJournalledRun(form.AdrInstall);
+}
+
+// Without a backup (no earlier installation, or the update run's -b) the run's
+// files stay, as does a declined restore: the journal goes.
 void OfferRecovery(TFInstall& form)
 {
     if (!form.BackupNorvik.empty()) {
         form.ObnovaPrevNorvik = ShowQuestion(Text(msgInterruptedRestoreQuestion));
-        if (form.ObnovaPrevNorvik)
-            RecoveryPrevNorvik(form);
-        else
-            CloseWizard(form);
+        if (form.ObnovaPrevNorvik) {
+            RestorePreviousInstallation(form);
+            return;
+        }
+        CloseWizard(form);
     } else if (!form.UpdateNVPR) {
         form.ActivatePage(tsLicence);
     }
+    DiscardRollbackJournal(form.AdrInstall);
 }
+
+// While it lives, the copy and the moving aside of held files journal every change.
+struct TJournalledRun {
+    explicit TJournalledRun(const std::wstring& folder) : journal(folder) { ActiveJournal = &journal; }
+    ~TJournalledRun() { ActiveJournal = nullptr; }
+    TJournalledRun(const TJournalledRun&) = delete;
+    TJournalledRun& operator=(const TJournalledRun&) = delete;
+    TRollbackJournal journal;
+};
 
 // Whatever breaks the copy off leads to the same way out as a stop: the
 // restore question, or the folder page; never a wizard left on the copy page.
@@ -82,14 +106,18 @@ TRunOutcome BackUpAndCopy(TFInstall& form)
     RunFailed = false;
     LogAdd(L"Instalacni cesta : " + form.AdrInstall);
 
+    auto run = std::make_unique<TJournalledRun>(form.AdrInstall);
     if (!BackUpPreviousNorvik(form)) {
         const TRunOutcome outcome = StoppedOrFailed();
+        run->journal.Commit();
         if (form.UpdateNVPR) CloseWizard(form);
         return outcome;
     }
+    if (!form.BackupNorvik.empty()) run->journal.BackupCompleted(form.BackupNorvik);
 
     form.ActivatePage(tsCopyFiles);
     if (CopyOrReportFailure(form)) {
+        run->journal.Commit();
         if (form.UpdateNVPR)
             LaunchInstalledProgram(form);
         else
@@ -97,9 +125,29 @@ TRunOutcome BackUpAndCopy(TFInstall& form)
         return TRunOutcome::Completed;
     }
     const TRunOutcome outcome = StoppedOrFailed();
+    run.reset();
     OfferRecovery(form);
     return outcome;
 }
+}
+
+bool OfferInterruptedRunRecovery(TFInstall& form)
+{
+    if (!HasRollbackJournal(form.AdrInstall)) return true;
+    LogProcedure log(L"OfferInterruptedRunRecovery");
+    const std::wstring question = Text(msgUnfinishedRunRestoreQuestion);
+    LogAdd(question);
+    if (!ShowQuestion(question)) {
+        DiscardRollbackJournal(form.AdrInstall);
+        return true;
+    }
+    form.BackupNorvik = RollbackJournalBackup(form.AdrInstall);
+    form.ObnovaPrevNorvik = true;
+    if (!form.BackupNorvik.empty() && !RecoveryPrevNorvik(form)) return false;
+    if (!UndoJournalledRun(form.AdrInstall)) return false;
+    form.BackupNorvik.clear();
+    form.ObnovaPrevNorvik = false;
+    return true;
 }
 
 int ExitCodeFor(TRunOutcome outcome)
@@ -146,6 +194,7 @@ TRunOutcome RunInstall(TFInstall& form, const TServiceSteps& services)
             return outcome;
         }
         try {
+            if (!OfferInterruptedRunRecovery(form)) return outcome;
             outcome = RunInstallNorvik(form, services);
         } catch (...) {
             LogAddError(ExceptionMessage(std::current_exception()));
@@ -158,13 +207,15 @@ TRunOutcome RunInstall(TFInstall& form, const TServiceSteps& services)
 int RunUpdate(TFInstall& form, const TServiceSteps& services)
 {
     if (!form.UpdateNVPR) return kExitCompleted;
+    form.Show();
+    UpdateWindow(form.Handle());
+    // The version found in a folder that an interrupted run left half updated means nothing.
+    if (!OfferInterruptedRunRecovery(form)) return kExitFailed;
     if (!form.KontrolaVerze()) {
         ShowError(form.Controls().Get<TLabel>(L"lblErrorDirVer").Caption());
         return kExitFailed;
     }
     form.UpdateVerion = true;
-    form.Show();
-    UpdateWindow(form.Handle());
     const TRunOutcome outcome = RunInstall(form, services);
     CloseWizard(form);
     return ExitCodeFor(outcome);

@@ -26,6 +26,12 @@ TRunOutcome RunInstall(TFInstall& form, const TServiceSteps& services = {});
 // The run's sequence itself; what it throws is for RunInstall.
 TRunOutcome RunInstallNorvik(TFInstall& form, const TServiceSteps& services = {});
 
+// An earlier run in the form's folder that never reached its end (killed, say)
+// left its journal: the user is asked, before anything else, whether to have
+// the earlier installation back, and Yes restores it on the recovery page. False
+// when the restore failed, and the run must not go on over that folder.
+bool OfferInterruptedRunRecovery(TFInstall& form);
+
 // The command-line update: the version check, then the run without questions
 // except the restore. Returns the process's exit code.
 int RunUpdate(TFInstall& form, const TServiceSteps& services = {});

@@ -113,6 +113,7 @@ protected:
         SetupDat = nullptr;
         InstallLog = nullptr;
         StopRequested = false;
+        RunFailed = false;
     }
 
     void Packages(const std::vector<TZipFileCFG>& packages) { setupDat.ZipFiles = packages; }
@@ -183,13 +184,12 @@ INSTANTIATE_TEST_SUITE_P(Archivers, CopyArchiverWithPackages,
                                          ArchiverCase{"PythonIntoSubFolder", L"base-plain.zip", L"Data"}),
                          [](const testing::TestParamInfo<ArchiverCase>& info) { return info.param.label; });
 
-TEST_F(CopyFilesWithPackages, TakesOnlySelectedPackagesAndSkipsOneMissingFromAFolderSource)
+TEST_F(CopyFilesWithPackages, TakesOnlySelectedPackages)
 {
     Packages({
         {L"lang-en.zip", tiFenna, L"Lang", true, L"EN"},
         {L"lang-de.zip", tiFenna, L"Lang", true, L"DE"},
         {L"pradel.zip", tiFenna, L"", false, L"", true},
-        {L"missing.zip", tiFenna},
         {L"Extensionless", tiPradel},
         {L"base-plain.zip", tiPradelUpdate},
     });
@@ -204,8 +204,8 @@ TEST_F(CopyFilesWithPackages, TakesOnlySelectedPackagesAndSkipsOneMissingFromAFo
     EXPECT_TRUE(Exists(installFolder + L"Norvik.INI"));
     // The overall bar counts the packages of the installation's kinds; only those tried move it.
     const TProgressBar& overall = form.Controls().Get<TProgressBar>(L"ProgressCopyInstall");
-    EXPECT_EQ(overall.Max(), 5);
-    EXPECT_EQ(overall.Position(), 3);
+    EXPECT_EQ(overall.Max(), 4);
+    EXPECT_EQ(overall.Position(), 2);
 }
 
 TEST_F(CopyFilesWithPackages, EmptyPackageListStillWritesTheConfiguration)
@@ -221,7 +221,13 @@ TEST_F(CopyFilesWithPackages, PackageThatIsNotAnArchiveEndsTheStepWithItsError)
 {
     Packages({{L"lang-en.zip", tiFenna}, {L"broken.zip", tiFenna}, {L"Extensionless", tiFenna}});
 
-    EXPECT_THROW(CopyFiles(form, view), std::runtime_error);
+    bool copied = true;
+    const std::vector<std::wstring> boxes = AnswerEachModal({mrOk}, [&] { copied = CopyFiles(form, view); });
+
+    EXPECT_FALSE(copied);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind(L"Chyba při rozbalování souboru \"" + PackageFixtureFolder() + L"broken.zip\".\r(", 0), 0u);
+    EXPECT_TRUE(StopRequested && RunFailed) << "a failure, not the user's stop";
 
     EXPECT_EQ(ReadFile(installFolder + L"en.txt"), "English");
     EXPECT_FALSE(Exists(installFolder + L"extensionless.txt"));

@@ -1,13 +1,17 @@
-// The promise behind the backup: whatever point a copy breaks off at (the user
-// stops it, an entry cannot be written, a package cannot be downloaded), the
-// recovery gives back every saved file byte for byte with its read-only mark.
-// Random installations and fault points, each from a seed the failure names.
+// The promise behind the backup and the rollback journal: whatever point a copy
+// breaks off at (the user stops it, an entry cannot be written, a package cannot
+// be downloaded, opened or found, the process is killed), the recovery gives back
+// the folder as it was: every file byte for byte with its read-only mark, none
+// of the run's files, no part file. Random installations and fault points, each
+// from a seed the failure names.
 #include "base/ProcessState.h"
 #include "base/UnicodeConvert.h"
 #include "engine/BackupPreviousNorvik.h"
 #include "engine/CopyFiles.h"
 #include "engine/CopyView.h"
+#include "engine/InstallRun.h"
 #include "engine/RecoveryPrevNorvik.h"
+#include "engine/RollbackJournal.h"
 #include "log/InstallLog.h"
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/SetupDat.h"
@@ -43,20 +47,18 @@ void PrintTo(const TSavedFile& file, std::ostream* out)
     *out << file.bytes.size() << " bytes" << (file.readOnly ? ", read-only" : "");
 }
 
-// Every file in the places that the backup saves, by its path below the folder.
-TInstallation SavedPlaces(const std::wstring& folder)
+// Every file and folder of the installation by its path below the folder; the
+// backup archives and the journal of a run are not part of it.
+TInstallation InstallationIn(const std::wstring& folder)
 {
     TInstallation files;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(folder))) {
-        if (!entry.is_regular_file()) continue;
         const fs::path relative = entry.path().lexically_relative(fs::path(folder));
         const std::wstring top = relative.begin()->wstring();
-        const bool saved = relative.has_parent_path() ? (top == L"System" && relative.parent_path() == L"System") ||
-                                                            top == L"Help" || top == L"Zemmet"
-                                                      : true;
-        if (!saved) continue;
+        if (top == L"Backup" || top == L"NorvikInstall.rollback") continue;
         const DWORD attributes = GetFileAttributesW(entry.path().c_str());
-        files[relative.wstring()] = {ReadFile(entry.path().wstring()), (attributes & FILE_ATTRIBUTE_READONLY) != 0};
+        files[relative.wstring()] = {entry.is_directory() ? "(folder)" : ReadFile(entry.path().wstring()),
+                                     (attributes & FILE_ATTRIBUTE_READONLY) != 0};
     }
     return files;
 }
@@ -74,14 +76,17 @@ void SetPackingDay(const fs::path& file)
 }
 
 // An earlier installation: the files the packages also bring (Norvik.exe, System\Tisk.dll,
-// Help\cs\Uvod.htm, Big.bin, en.txt) and files of its own, of random sizes, some read-only.
+// Help\cs\Uvod.htm, Big.bin, en.txt, and the same in Data\ and System\Tisk\, outside the
+// places the backup saves) and files of its own, of random sizes, some read-only.
 // Some of the packaged ones have the size of the new file and its day, as a build of the
 // same day would: only their bytes tell them apart.
 void MakeInstallation(const std::wstring& folder, std::mt19937& random)
 {
-    const wchar_t* names[] = {L"Norvik.exe",      L"System\\Tisk.dll", L"Help\\cs\\Uvod.htm", L"Big.bin",
-                              L"en.txt",          L"pradel.txt",       L"Norvik.INI",         L"System\\Sestavy.ini",
-                              L"Help\\en\\a.htm", L"Zemmet\\www\\index.html"};
+    const wchar_t* names[] = {L"Norvik.exe",          L"System\\Tisk.dll",     L"Help\\cs\\Uvod.htm",
+                              L"Big.bin",             L"en.txt",               L"pradel.txt",
+                              L"Norvik.INI",          L"System\\Sestavy.ini",  L"Help\\en\\a.htm",
+                              L"Zemmet\\www\\index.html", L"Data\\en.txt",        L"Data\\System\\Tisk.dll",
+                              L"System\\Tisk\\en.txt",  L"Data\\Vlastni.dat"};
     for (const wchar_t* name : names) {
         if (random() % 4 == 0) continue;
         const fs::path path = fs::path(folder) / name;
@@ -110,7 +115,7 @@ public:
     int stopAtRound = -1;
 };
 
-enum class TFault { Stop, FailingEntry, MissingDownload };
+enum class TFault { Stop, FailingEntry, MissingDownload, DamagedPackage, MissingFromFolder };
 
 // Web requests go to a loopback port that nobody serves, so that a download fails at once and
 // nothing leaves the machine.
@@ -133,6 +138,7 @@ protected:
     {
         _putenv_s("http_proxy", "");
         _putenv_s("HTTP_PROXY", "");
+        ActiveJournal = nullptr;
         SetupDat = nullptr;
         InstallLog = nullptr;
         StopRequested = false;
@@ -163,36 +169,46 @@ protected:
     TInstallLog log;
 };
 
-TEST_F(RollbackWithPackages, RecoveryRestoresEverySavedFileWhereverTheCopyBreaksOff)
-{
-    const std::vector<TZipFileCFG> packages = {
-        {L"base-aes256.zip", tiFenna}, {L"big.zip", tiFenna}, {L"pradel.zip", tiPradel}, {L"lang-en.zip", tiFenna}};
-    const TFault faults[] = {TFault::Stop, TFault::FailingEntry, TFault::MissingDownload};
+// How the run that broke off is undone: by the restore question in the same
+// run, or at the next start over the folder, after the process was killed
+// (nothing of the run is cleaned up then: only its journal is left).
+enum class TRecovery { SameRun, NextStart };
 
-    for (unsigned seed = 1; seed <= 24; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
+TEST_F(RollbackWithPackages, RecoveryGivesBackTheFolderWhereverTheCopyBreaksOff)
+{
+    const std::vector<TZipFileCFG> packages = {{L"base-aes256.zip", tiFenna},  {L"big.zip", tiFenna},
+                                               {L"pradel.zip", tiPradel},       {L"lang-en.zip", tiFenna},
+                                               {L"base-plain.zip", tiFenna, L"Data"}, {L"lang-en.zip", tiFenna, L"System\\Tisk"}};
+    const TFault faults[] = {TFault::Stop, TFault::FailingEntry, TFault::MissingDownload, TFault::DamagedPackage,
+                             TFault::MissingFromFolder};
+
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        const TFault fault = faults[seed % 5];
+        const TRecovery recovery = seed % 2 ? TRecovery::SameRun : TRecovery::NextStart;
+        SCOPED_TRACE("seed " + std::to_string(seed) + (recovery == TRecovery::SameRun ? ", same run" : ", next start"));
         std::mt19937 random(seed);
         TScratchFolder scratch{"norvik-rollback-"};
         const std::wstring folder = scratch.Folder() + L"Norvik";
         MakeInstallation(folder, random);
-        const TInstallation before = SavedPlaces(folder);
+        const TInstallation before = InstallationIn(folder);
 
         std::vector<TZipFileCFG> list = packages;
         std::shuffle(list.begin(), list.end(), random);
         setupDat.ZipFiles = list;
         setupDat.InstallServer = scratch.SubFolder(L"server");
-        const TFault fault = faults[seed % 3];
         int stopAtRound = -1;
         std::vector<int> answers;
         if (fault == TFault::Stop) {
             const int rounds = RoundsOfAWholeCopy(scratch.Folder() + L"Calibration");
             stopAtRound = 1 + int(random() % unsigned(rounds));
         } else {
-            // The broken package at a random place of the list; its box is answered with the stop.
+            // The bad package at a random place of the list; its box is answered with the stop.
             const auto at = setupDat.ZipFiles.begin() + std::ptrdiff_t(random() % (list.size() + 1));
-            if (fault == TFault::FailingEntry) {
-                setupDat.ZipFiles.insert(at, {L"hostile-parent.zip", tiFenna});
-            } else {
+            switch (fault) {
+            case TFault::FailingEntry: setupDat.ZipFiles.insert(at, {L"hostile-parent.zip", tiFenna}); break;
+            case TFault::DamagedPackage: setupDat.ZipFiles.insert(at, {L"broken.zip", tiFenna}); break;
+            case TFault::MissingFromFolder: setupDat.ZipFiles.insert(at, {L"missing.zip", tiFenna}); break;
+            default:
                 setupDat.ZipFiles.insert(at, {L"missing.zip", tiFenna});
                 setupDat.InstallServer = L"http://dl.norvik.lan/packages/";
             }
@@ -201,26 +217,74 @@ TEST_F(RollbackWithPackages, RecoveryRestoresEverySavedFileWhereverTheCopyBreaks
 
         auto form = Wizard(folder);
         StopRequested = false;
+        auto journal = std::make_unique<TRollbackJournal>(folder);
+        ActiveJournal = journal.get();
         ASSERT_TRUE(BackUpPreviousNorvik(*form));
         ASSERT_FALSE(form->BackupNorvik.empty());
+        journal->BackupCompleted(form->BackupNorvik);
 
         TStoppingCopyView view(*form);
         view.stopAtRound = stopAtRound;
         bool copied = true;
         AnswerEachModal(answers, [&] { copied = CopyFiles(*form, view); });
         EXPECT_FALSE(copied) << "the copy was to break off";
+        ActiveJournal = nullptr;
+        journal.reset();
 
-        EXPECT_TRUE(RecoveryPrevNorvik(*form));
-        const TInstallation after = SavedPlaces(folder);
-        for (const auto& [path, saved] : before) {
-            const auto restored = after.find(path);
-            ASSERT_NE(restored, after.end()) << Utf8FromWide(path);
-            EXPECT_EQ(restored->second, saved) << Utf8FromWide(path);
+        if (recovery == TRecovery::SameRun) {
+            EXPECT_TRUE(RecoveryPrevNorvik(*form));
+            EXPECT_TRUE(UndoJournalledRun(folder));
+        } else {
+            form.reset();
+            auto nextStart = Wizard(folder);
+            bool mayGoOn = false;
+            const std::vector<std::wstring> boxes =
+                AnswerEachModal({mrOk}, [&] { mayGoOn = OfferInterruptedRunRecovery(*nextStart); });
+            EXPECT_TRUE(mayGoOn);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], L" Předchozí instalace do této složky nebyla dokončena. \n\r Obnovit původní verzi ? ");
         }
+        EXPECT_FALSE(HasRollbackJournal(folder));
+        EXPECT_FALSE(fs::exists(fs::path(folder) / L"NorvikInstall.rollback"));
+        const TInstallation after = InstallationIn(folder);
+        EXPECT_EQ(after, before);
         for (const auto& [path, file] : after)
             if (file.readOnly) SetFileAttributesW((fs::path(folder) / path).c_str(), FILE_ATTRIBUTE_NORMAL);
-        for (const auto& [path, file] : before)
-            if (file.readOnly) SetFileAttributesW((fs::path(folder) / path).c_str(), FILE_ATTRIBUTE_NORMAL);
     }
+}
+
+TEST_F(RollbackWithPackages, ACompletedCopyLeavesNoJournalAndADeclinedRestoreKeepsTheNewFiles)
+{
+    TScratchFolder scratch{"norvik-rollback-"};
+    const std::wstring folder = scratch.Folder() + L"Norvik";
+    WriteFile(folder + L"\\Data\\en.txt", "previous");
+    setupDat.ZipFiles = {{L"lang-en.zip", tiFenna, L"Data"}, {L"broken.zip", tiFenna}};
+    auto form = Wizard(folder);
+    {
+        TRollbackJournal journal(folder);
+        ActiveJournal = &journal;
+        TStoppingCopyView view(*form);
+        AnswerEachModal({mrOk}, [&] { EXPECT_FALSE(CopyFiles(*form, view)); });
+        ActiveJournal = nullptr;
+    }
+    ASSERT_TRUE(HasRollbackJournal(folder));
+    const std::vector<std::wstring> boxes =
+        AnswerEachModal({mrCancel}, [&] { EXPECT_TRUE(OfferInterruptedRunRecovery(*form)); });
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(HasRollbackJournal(folder));
+    EXPECT_EQ(ReadFile(folder + L"\\Data\\en.txt"), "English") << "No keeps the folder as the run left it";
+    EXPECT_FALSE(fs::exists(fs::path(folder) / L"NorvikInstall.rollback"));
+
+    setupDat.ZipFiles = {{L"lang-en.zip", tiFenna, L"Data"}};
+    StopRequested = RunFailed = false;
+    {
+        TRollbackJournal journal(folder);
+        ActiveJournal = &journal;
+        TStoppingCopyView view(*form);
+        EXPECT_TRUE(CopyFiles(*form, view));
+        ActiveJournal = nullptr;
+        journal.Commit();
+    }
+    EXPECT_FALSE(fs::exists(fs::path(folder) / L"NorvikInstall.rollback"));
 }
 }

@@ -385,6 +385,12 @@ constexpr TMessageRow MessageTable[msgKeyCount] = {
       L"\n\r Ursprüngliche Version aus der Sicherung wiederherstellen",
       L"Pri inštalácii nastala chyba: \n\r %s \n\r\n\r Inštalácia bude prerušená. \n\r Obnoviť pôvodnú verziu "
       L"zo zálohy"}},
+    {msgUnfinishedRunRestoreQuestion,
+     {L" Předchozí instalace do této složky nebyla dokončena. \n\r Obnovit původní verzi",
+      L" The previous installation into this folder did not complete. \n\r Restore the original version",
+      L" Die vorherige Installation in diesen Ordner wurde nicht abgeschlossen. \n\r Ursprüngliche Version "
+      L"wiederherstellen",
+      L" Predchádzajúca inštalácia do tohto priečinka nebola dokončená. \n\r Obnoviť pôvodnú verziu"}},
     {msgRestoreDone,
      {L"Obnova předchozí verze proběhla v pořádku.",
       L"Restoring the previous version was completed successfully.",

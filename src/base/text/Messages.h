@@ -94,6 +94,7 @@ enum TMessageKey : int {
     msgExtractArchive,
     msgInterruptedRestoreQuestion,
     msgInstallErrorRestoreQuestion,
+    msgUnfinishedRunRestoreQuestion,
     msgRestoreDone,
     msgRestoreFailed,
     msgSqlServerNotChosenOrInstalled,

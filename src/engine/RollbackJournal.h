@@ -1,0 +1,59 @@
+#pragma once
+#include "engine/RollbackRecords.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The journal of the install run in progress, in its own folder inside the
+// target folder (never among the places the backup saves): each record
+// reaches the disk before the change it announces, and the previous versions
+// of replaced files are moved into it, on the same volume, so that nothing is
+// copied.
+class TRollbackJournal {
+public:
+    // Starts a journal for the target folder, replacing one left there.
+    explicit TRollbackJournal(const std::wstring& targetFolder);
+    ~TRollbackJournal();
+    TRollbackJournal(const TRollbackJournal&) = delete;
+    TRollbackJournal& operator=(const TRollbackJournal&) = delete;
+
+    // Each is on the disk when it returns. Paths are full paths inside the target folder.
+    void BackupCompleted(const std::wstring& archive);
+    void CreatingFile(const std::wstring& path);
+    // Records every folder of the path that does not exist yet, the outermost first.
+    void CreatingFoldersFor(const std::wstring& path);
+    // Records the file and moves it into the journal's folder.
+    void KeepPreviousVersion(const std::wstring& path, std::uint32_t attributes);
+    // Records that the held file is about to be renamed to its name with "_".
+    void MovingAside(const std::wstring& path, std::uint32_t attributes);
+
+    // The run completed, or the user kept what it left: the journal and the
+    // previous versions go.
+    void Commit();
+
+private:
+    void Append(const TRollbackRecord& record);
+    std::wstring Relative(const std::wstring& path) const;
+
+    std::wstring FTarget;  // with a trailing backslash
+    void* FFile = nullptr;
+    int FNextKept = 0;
+};
+
+// The journal of the run that is changing the target folder now, or null.
+// Set for the time of the backup and the copy.
+extern TRollbackJournal* ActiveJournal;
+
+// Whether an earlier run left a journal in the folder (it was stopped short
+// of its end: killed, or ended without its recovery).
+bool HasRollbackJournal(const std::wstring& targetFolder);
+// The backup archive the journal's run completed, or empty.
+std::wstring RollbackJournalBackup(const std::wstring& targetFolder);
+// Undoes every change of the journal's run that the backup does not give
+// back, removes what the run left half done (part files, temporary archives
+// in the backup folder) and then the journal. False when something could not
+// be undone; the journal then stays for another attempt.
+bool UndoJournalledRun(const std::wstring& targetFolder);
+// Keeps the folder as the journal's run left it, without its leftovers.
+void DiscardRollbackJournal(const std::wstring& targetFolder);
