@@ -84,6 +84,7 @@ TWizardHooks WizardHooks(const std::function<void(TWizardHooks&)>& adjust)
     hooks.ElevatedRequest = RegisterAndRunElevatedInstall;
     hooks.Finish = FinishInstall;
     hooks.RunInstall = [](TFInstall& form) { RunInstall(form, LocalServiceSteps()); };
+    hooks.InterruptedRun = OfferInterruptedRunRecovery;
     hooks.DetectMSSQLLocal = DetectMSSQLLocal;
     hooks.DetectMSSQLNet = FillMSSQLNetList;
     hooks.CommitDatabase = CommitDatabase;

@@ -18,6 +18,17 @@ constexpr wchar_t kJournalFile[] = L"NorvikInstall.rollback\\journal.txt";
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// The path with its file name as the folder spells it: an entry may name
+// NORVIK.EXE Norvik.EXE, and the previous version must come back under its own name.
+std::wstring AsSpelledOnDisk(const std::wstring& path)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return path;
+    FindClose(search);
+    return FolderPartOf(path) + found.cFileName;
+}
+
 std::vector<TRollbackRecord> ReadRecords(const std::wstring& target)
 {
     const std::optional<std::string> text = ReadFileBytes(target + kJournalFile);
@@ -160,14 +171,14 @@ void TRollbackJournal::CreatingFoldersFor(const std::wstring& path)
 void TRollbackJournal::KeepPreviousVersion(const std::wstring& path, std::uint32_t attributes)
 {
     const std::wstring name = std::to_wstring(++FNextKept);
-    Append({TRollbackKind::Kept, Relative(path), name, attributes});
+    Append({TRollbackKind::Kept, Relative(AsSpelledOnDisk(path)), name, attributes});
     if (!MoveFileExW(path.c_str(), (FTarget + kKeptFolder + name).c_str(), MOVEFILE_WRITE_THROUGH))
         ThrowLastError(L"Cannot move the file " + path);
 }
 
 void TRollbackJournal::MovingAside(const std::wstring& path, std::uint32_t attributes)
 {
-    Append({TRollbackKind::Aside, Relative(path), L"", attributes});
+    Append({TRollbackKind::Aside, Relative(AsSpelledOnDisk(path)), L"", attributes});
 }
 
 void TRollbackJournal::Commit()

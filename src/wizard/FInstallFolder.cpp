@@ -72,5 +72,11 @@ bool TFInstall::KontrolaAdresare()
     if (check.adrInstall) AdrInstall = *check.adrInstall;
     if (check.workingTempFolder) WorkingTempFolder = *check.workingTempFolder;
     if (!check.errorMessage.empty()) ShowError(check.errorMessage);
-    return check.accepted;
+    if (!check.accepted || !hooks_.InterruptedRun) return check.accepted;
+    const TWizardPage page = ActivePage();
+    if (!hooks_.InterruptedRun(*this)) return false;
+    // Back from the recovery page, with the version that the folder holds now.
+    ActivatePage(page);
+    KontrolaVerze();
+    return true;
 }

@@ -14,6 +14,10 @@ struct TWizardHooks {
     // ends the process; otherwise it returns and the wizard goes on.
     std::function<void(TFInstall&)> ElevatedRequest;
     std::function<void(TFInstall&)> RunInstall;
+    // Next on the folder page, once the folder is accepted: an earlier run that
+    // never reached its end there is offered for undoing first; false when it
+    // could not be undone and the wizard must not go on with that folder.
+    std::function<bool(TFInstall&)> InterruptedRun;
     // Next on the finish page: the shortcuts and the start of the installed program.
     std::function<void(TFInstall&)> Finish;
     // Fills cmbSQLServers; true when a local instance was found.

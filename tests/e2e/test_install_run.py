@@ -1,7 +1,8 @@
 """The install run on the demo product: an update through the folder page (backup, copy,
 finish page, shortcuts and the program started), the command-line update with its switches
 and exit codes, a stop during the copy with the restore from the backup, a program file held
-by a running program, and a drive that fills up during the backup."""
+by a running program, a drive that fills up during the backup, and updates that fail or are
+killed half way, after which the folder is given back as it was."""
 
 import os
 import subprocess
@@ -19,6 +20,10 @@ NEWER_IN_FOLDER = "Zvolené umístění obsahuje novější verzi systému Norvi
 # A question box ends its text with " ? ".
 RESTORE_QUESTION = " Instalace byla přerušena. \n\r Obnovit puvodní verzi ze zálohy ? "
 RESTORED = "Obnova předchozí verze proběhla v pořádku."
+UNFINISHED_QUESTION = " Předchozí instalace do této složky nebyla dokončena. \n\r Obnovit původní verzi ? "
+PACKAGE_NOT_FOUND = 'Instalační balíček nebyl nalezen: "'
+EXTRACT_ERROR = 'Chyba při rozbalování souboru "'
+OLDEST = "3.0.0.0001"
 ASIDE_NOT_DELETED = 'Nepodařilo se smazat soubor "{}". Opakovat ? '
 DISK_FULL = "Nepodařilo se vytvořit zálohu předchozí verze NORVIK ({}). \r\nNení místo na disku."
 EXIT_COMPLETED, EXIT_USER_STOPPED, EXIT_FAILED = 0, 1602, 1603
@@ -197,6 +202,29 @@ class StopAndRestoreTest(InstallRunTestCase):
         wizard.next()
         self.assertEqual(self.installer.wait(), EXIT_COMPLETED)
 
+    def test_a_damaged_second_package_is_reported_and_the_restore_gives_back_the_whole_folder(self):
+        folder = previous_installation(self)
+        before = folder_snapshot(folder)
+        exe = demo_installer_with_packages(self)
+        (exe.parent / "FennaUpdate.zip").write_bytes(b"PK\x03\x04 damaged on the way")
+        wizard = self.open_wizard(exe)
+        wizard.next(then="tsLicence")
+        wizard.set_folder(windows_path(folder))
+        wizard.next()
+
+        box = self.driver.wait_window(cls="TFMessage", title="Chyba", timeout=60)
+        text = box.control("lbZprava").text
+        self.assertTrue(text.startswith(EXTRACT_ERROR) and "FennaUpdate.zip" in text, text)
+        box.control("OKBtn").click()
+        self.answer("Dotaz", RESTORE_QUESTION, "OKBtn")
+        wizard.wait_page("tsObnova", timeout=60)
+        wizard.driver.wait_until(lambda: wizard.control("lblResultRecov").visible, timeout=60,
+                                 what="the outcome of the recovery")
+        self.assertEqual(wizard.control("lblResultRecov").text, RESTORED)
+        self.assertEqual(folder_snapshot(folder), before)
+        wizard.next()
+        self.assertEqual(self.installer.wait(), EXIT_COMPLETED)
+
     def test_no_to_the_restore_question_closes_the_wizard_and_keeps_what_was_copied(self):
         folder = previous_installation(self)
         aside = stop_at_a_held_file(self, folder)
@@ -278,3 +306,40 @@ class CommandLineUpdateTest(InstallRunTestCase):
         self.answer("Dotaz", ASIDE_NOT_DELETED.format(windows_path(aside)), "CancelBtn")
         self.assertEqual(self.installer.wait(timeout=60), EXIT_USER_STOPPED)
         self.assertEqual(self.driver.windows(cls=CLIENT_WINDOW), [])
+
+    def test_a_package_missing_from_the_folder_source_fails_the_update_after_the_restore(self):
+        folder = previous_installation(self)
+        before = folder_snapshot(folder)
+        exe = demo_installer_with_packages(self, InstallServer="")
+        (exe.parent / "Pradel.zip").unlink()
+        self.installer = self.start_installer(windows_path(folder), exe=exe, whole_exit_code=True)
+
+        box = self.driver.wait_window(cls="TFMessage", title="Chyba", timeout=60)
+        text = box.control("lbZprava").text
+        self.assertTrue(text.startswith(PACKAGE_NOT_FOUND) and "Pradel.zip" in text, text)
+        box.control("OKBtn").click()
+        self.answer("Dotaz", RESTORE_QUESTION, "OKBtn")
+        self.assertEqual(self.installer.wait(timeout=120), EXIT_FAILED)
+        self.assertEqual(folder_snapshot(folder), before)
+
+    def test_a_killed_update_is_offered_for_restoring_when_the_installer_next_starts_there(self):
+        folder = previous_installation(self)
+        aside = stop_at_a_held_file(self, folder)
+        before = folder_snapshot(folder)
+        # Killed while the copy waits for an answer, with files before the held one replaced.
+        killed = self.start_installer(windows_path(folder), exe=demo_installer_with_packages(self))
+        self.driver.wait_window(cls="TFMessage", title="Dotaz", timeout=60)
+        killed.kill()
+        self.assertTrue((folder / "NorvikInstall.rollback").exists())
+        self.assertNotEqual(folder_snapshot(folder, leave_out=("Backup", "NorvikInstall.rollback")), before)
+
+        # The next start asks first; after the restore its own description, older than what the
+        # folder holds again, is refused, so that the folder shows what the restore gave back.
+        self.installer = self.start_installer(windows_path(folder), exe=demo_installer_with_packages(self, Version=OLDEST),
+                                              whole_exit_code=True)
+        self.answer("Dotaz", UNFINISHED_QUESTION, "OKBtn")
+        self.answer("Chyba", NEWER_IN_FOLDER, "OKBtn")
+        self.assertEqual(self.installer.wait(timeout=120), EXIT_FAILED)
+        self.assertEqual(folder_snapshot(folder), before)
+        self.assertTrue(aside.exists())
+        self.assertIn(UNFINISHED_QUESTION.removesuffix(" ? "), newest_log_text())
