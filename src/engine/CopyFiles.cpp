@@ -158,6 +158,8 @@ void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package
             const std::wstring message = ExceptionMessage(error);
             LogAddError(Text(msgExtractFileError) + packagePath + L"\". " + message);
             StopRequested = ShowErrorRetry(Text(msgExtractFileError) + packagePath + L"\".\r(" + message + L")");
+            // Giving up on an entry that cannot be unpacked ends the copy as a failure, not as the user's stop.
+            if (StopRequested) RunFailed = true;
             continue;
         }
         if (StopRequested) break;

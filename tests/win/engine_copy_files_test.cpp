@@ -23,6 +23,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -234,6 +235,41 @@ TEST_F(CopyFilesWithPackages, PackageThatIsNotAnArchiveEndsTheStepWithItsError)
     EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
     EXPECT_EQ(log.Uroven(), 0);
 }
+
+// Whatever way a package is damaged, the copy ends with its message as after a
+// stop: no entry of it is half written and nothing after it is unpacked.
+class DamagedPackageWithPackages : public CopyFilesWithPackages, public testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(DamagedPackageWithPackages, EndsTheCopyWithItsMessage)
+{
+    const std::wstring damaged = std::wstring(L"damaged-") + GetParam() + L".zip";
+    Packages({{L"lang-en.zip", tiFenna}, {damaged, tiFenna}, {L"Extensionless", tiFenna}});
+
+    bool copied = true;
+    const std::vector<std::wstring> boxes =
+        AnswerEachModal({mrOk}, [&] { copied = CopyFiles(form, view); });
+
+    EXPECT_FALSE(copied);
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::wstring expected = L"Chyba při rozbalování souboru \"" + PackageFixtureFolder() + damaged + L"\".";
+    EXPECT_EQ(boxes[0].rfind(expected, 0), 0u) << Utf8FromWide(boxes[0]);
+    EXPECT_TRUE(RunFailed);
+    EXPECT_EQ(ReadFile(installFolder + L"en.txt"), "English");
+    EXPECT_FALSE(Exists(installFolder + L"extensionless.txt"));
+    EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(installFolder)))
+        EXPECT_NE(entry.path().extension(), L".norvik-part") << entry.path();
+    EXPECT_EQ(log.Uroven(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPackageWithPackages,
+                         testing::Values(L"truncated", L"not-a-zip", L"offset-lie", L"count-lie", L"size-lie",
+                                         L"unknown-method", L"strong-encryption", L"split"),
+                         [](const auto& info) {
+                             std::string name = Utf8FromWide(info.param);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST_F(CopyFilesWithPackages, ReadOnlyTargetIsReplacedAndKeepsItsAttributes)
 {

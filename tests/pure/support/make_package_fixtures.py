@@ -64,6 +64,62 @@ def pack_with_python(archive, files):
             out.writestr(zipfile.ZipInfo(name, STAMP), content)
 
 
+def _patched(source, target, patch):
+    data = bytearray(source.read_bytes())
+    patch(data)
+    target.write_bytes(bytes(data))
+
+
+def _end_of_central_directory(data):
+    return data.rfind(b"PK\x05\x06")
+
+
+def _first_central_header(data):
+    return data.find(b"PK\x01\x02")
+
+
+def make_damaged_packages(output):
+    """Packages that cannot be unpacked, as a broken download or a broken medium gives
+    them: damaged-*.zip, each made from a whole package by a real tool or by hand."""
+    whole = output / "base-plain.zip"
+    data = whole.read_bytes()
+    (output / "damaged-truncated.zip").write_bytes(data[: len(data) // 2])
+    (output / "damaged-not-a-zip.zip").write_bytes(b"<html>502 Bad Gateway</html>")
+
+    def offset_lie(d):
+        at = _end_of_central_directory(d)
+        d[at + 16:at + 20] = (int.from_bytes(d[at + 16:at + 20], "little") + 7).to_bytes(4, "little")
+
+    def count_lie(d):
+        at = _end_of_central_directory(d)
+        for field in (8, 10):
+            d[at + field:at + field + 2] = (int.from_bytes(d[at + field:at + field + 2], "little") + 2).to_bytes(2, "little")
+
+    def size_lie(d):
+        at = _first_central_header(d)
+        d[at + 20:at + 24] = (len(d) * 2).to_bytes(4, "little")
+
+    def unknown_method(d):
+        for signature, field in ((b"PK\x03\x04", 8), (b"PK\x01\x02", 10)):
+            at = d.find(signature)
+            d[at + field:at + field + 2] = (99).to_bytes(2, "little")
+
+    def strong_encryption(d):
+        for signature, field in ((b"PK\x03\x04", 6), (b"PK\x01\x02", 8)):
+            at = d.find(signature)
+            d[at + field] |= 0x41
+
+    for name, patch in (("offset-lie", offset_lie), ("count-lie", count_lie), ("size-lie", size_lie),
+                        ("unknown-method", unknown_method), ("strong-encryption", strong_encryption)):
+        _patched(whole, output / f"damaged-{name}.zip", patch)
+
+    # The last part of an archive split by zip -s: its first parts are not there.
+    with tempfile.TemporaryDirectory() as work:
+        write_tree(work, {"Big.bin": random.Random(9).randbytes(200_000)})
+        run("zip", "-q", "-0", "-s", "64k", "split.zip", "Big.bin", cwd=work)
+        shutil.copy(pathlib.Path(work, "split.zip"), output / "damaged-split.zip")
+
+
 def main():
     output = pathlib.Path(sys.argv[1]).resolve()
     shutil.rmtree(output, ignore_errors=True)
@@ -83,6 +139,7 @@ def main():
     pack_with_python(output / "Extensionless.zip", {"extensionless.txt": b"found as .zip"})
     pack_with_python(output / "empty.zip", {})
     (output / "broken.zip").write_bytes(b"not an archive at all")
+    make_damaged_packages(output)
     for label, name in HOSTILE_NAMES.items():
         pack_with_python(output / f"hostile-{label}.zip",
                          {"first.txt": b"first", name: b"escaped", "last.txt": b"last"})
