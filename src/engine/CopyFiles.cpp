@@ -1,5 +1,6 @@
 #include "engine/CopyFiles.h"
 
+#include "base/FolderPath.h"
 #include "base/ProcessState.h"
 #include "base/TextConvert.h"
 #include "base/UnicodeConvert.h"
@@ -132,6 +133,14 @@ void ProcessEntry(TPackageRun& run, const TArchiveEntry& entry)
     ExtractTaken(run, entry, displayName);
 }
 
+// Where the user can put a package that was not found: where it was looked
+// for, or, without a folder source, beside the program, which is looked at first.
+std::wstring MissingPackagePath(const TZipFileCFG& package, const std::wstring& lookedAt)
+{
+    if (IsValidFolderPath(lookedAt)) return lookedAt;
+    return SetupDat->Hooks().programFolder() + PackageArchiveName(package);
+}
+
 // The entries in order; a failing entry is offered again until it succeeds or the user stops.
 void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package, const std::wstring& packagePath)
 {
@@ -187,8 +196,7 @@ bool CopyFiles(TFInstall& form, TCopyView& view)
         if (!SetupDat->StahniSoubor(PackageArchiveName(package), packagePath, view.StartFetch(), true, false)) {
             // A failed download was reported by the download; a file missing from a folder source was not.
             if (!StopRequested)
-                ReportCopyFailure(WithArgument(Text(msgPackageNotFound),
-                                               packagePath.empty() ? PackageArchiveName(package) : packagePath));
+                ReportCopyFailure(WithArgument(Text(msgPackageNotFound), MissingPackagePath(package, packagePath)));
             break;
         }
         if (StopRequested) break;

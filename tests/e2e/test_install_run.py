@@ -316,7 +316,8 @@ class CommandLineUpdateTest(InstallRunTestCase):
 
         box = self.driver.wait_window(cls="TFMessage", title="Chyba", timeout=60)
         text = box.control("lbZprava").text
-        self.assertTrue(text.startswith(PACKAGE_NOT_FOUND) and "Pradel.zip" in text, text)
+        # Named where the user can put it: beside the installer, where it is looked for first.
+        self.assertEqual(text, f'{PACKAGE_NOT_FOUND}{windows_path(exe.parent)}\\Pradel.zip"')
         box.control("OKBtn").click()
         self.answer("Dotaz", RESTORE_QUESTION, "OKBtn")
         self.assertEqual(self.installer.wait(timeout=120), EXIT_FAILED)
