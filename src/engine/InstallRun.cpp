@@ -106,7 +106,16 @@ TRunOutcome BackUpAndCopy(TFInstall& form)
     RunFailed = false;
     LogAdd(L"Instalacni cesta : " + form.AdrInstall);
 
-    auto run = std::make_unique<TJournalledRun>(form.AdrInstall);
+    std::unique_ptr<TJournalledRun> run;
+    try {
+        run = std::make_unique<TJournalledRun>(form.AdrInstall);
+    } catch (...) {
+        // Nothing has changed yet; without a journal nothing may.
+        ReportCopyFailure(WithArgument(Text(msgCopyFailed), ExceptionMessage(std::current_exception())));
+        form.BackupNorvik.clear();
+        OfferRecovery(form);
+        return TRunOutcome::Failed;
+    }
     if (!BackUpPreviousNorvik(form)) {
         const TRunOutcome outcome = StoppedOrFailed();
         run->journal.Commit();

@@ -220,6 +220,24 @@ TEST_F(InstallRunWithPackages, APackageMissingFromAFolderSourceFailsTheRun)
     }
 }
 
+// Without its journal the run changes nothing: a file in the journal's place stops it before the backup.
+TEST_F(InstallRunWithPackages, AJournalThatCannotBeStartedEndsTheRunBeforeAnyChange)
+{
+    WriteFile(installFolder + L"en.txt", "previous English");
+    WriteFile(installFolder + L"NorvikInstall.rollback", "a file where the journal's folder goes");
+    Packages({{L"lang-en.zip", tiFenna}});
+    TRunOutcome outcome = TRunOutcome::Completed;
+
+    boxes = AnswerEachModal({mrOk}, [&] { outcome = RunInstall(form, services); });
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind(L"Instalaci souborů nelze dokončit:\r", 0), 0u) << Utf8FromWide(boxes[0]);
+    EXPECT_EQ(outcome, TRunOutcome::Failed);
+    EXPECT_EQ(form.ActivePage(), tsLicence);
+    EXPECT_EQ(ReadFile(installFolder + L"en.txt"), "previous English");
+    EXPECT_FALSE(fs::exists(fs::path(installFolder + L"Backup")));
+}
+
 TEST_F(InstallRunWithPackages, InstallWithoutAnEarlierVersionLeavesTheServicesAlone)
 {
     Packages({{L"lang-en.zip", tiFenna}});
