@@ -208,15 +208,18 @@ TEST_F(InstallRunWithPackages, APackageMissingFromAFolderSourceFailsTheRun)
         ASSERT_EQ(boxes.size(), update ? 2u : 1u);
         EXPECT_EQ(boxes[0].rfind(L"Instalační balíček nebyl nalezen: \"", 0), 0u) << Utf8FromWide(boxes[0]);
         EXPECT_NE(boxes[0].find(L"missing.zip\""), std::wstring::npos) << Utf8FromWide(boxes[0]);
-        if (update) EXPECT_EQ(boxes[1], kRestoreQuestion);
+        if (update) {
+            EXPECT_EQ(boxes[1], kRestoreQuestion);
+        }
         EXPECT_EQ(outcome, TRunOutcome::Failed);
         EXPECT_EQ(ExitCodeFor(outcome), kExitFailed);
         EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
         EXPECT_FALSE(Exists(installFolder + L"System\\Tisk.dll")) << "nothing after the missing package is unpacked";
-        if (update)
+        if (update) {
             EXPECT_TRUE(form.UkonceniInstall);
-        else
+        } else {
             EXPECT_EQ(form.ActivePage(), tsLicence);
+        }
     }
 }
 
