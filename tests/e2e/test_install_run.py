@@ -344,3 +344,21 @@ class CommandLineUpdateTest(InstallRunTestCase):
         self.assertEqual(folder_snapshot(folder), before)
         self.assertTrue(aside.exists())
         self.assertIn(UNFINISHED_QUESTION.removesuffix(" ? "), newest_log_text())
+
+    def test_an_update_killed_during_the_backup_leaves_nothing_behind_after_the_next_start(self):
+        folder = previous_installation(self)
+        # Enough data for the backup to take a while at the highest compression.
+        (folder / "System" / "Archiv.bin").write_bytes(os.urandom(40 * 1024 * 1024))
+        before = folder_snapshot(folder)
+        killed = self.start_installer(windows_path(folder), exe=demo_installer_with_packages(self))
+        Wizard(self.driver.wait_window(cls="TFInstall", timeout=60)).wait_page("tsZaloha", timeout=60)
+        killed.kill()
+        self.assertTrue((folder / "NorvikInstall.rollback").exists(), "the journal comes before the backup")
+
+        self.installer = self.start_installer(windows_path(folder), exe=demo_installer_with_packages(self, Version=OLDEST),
+                                              whole_exit_code=True)
+        self.answer("Dotaz", UNFINISHED_QUESTION, "OKBtn")
+        self.answer("Chyba", NEWER_IN_FOLDER, "OKBtn")
+        self.assertEqual(self.installer.wait(timeout=120), EXIT_FAILED)
+        self.assertEqual(folder_snapshot(folder), before)
+        self.assertEqual([p.name for p in (folder / "Backup").glob("*.zip.*")], [], "no unfinished archive")
