@@ -68,6 +68,15 @@ TPlaceResult WritePart(TArchiveReader& reader, const TArchiveEntry& entry, const
 }
 }
 
+std::wstring AsSpelledOnDisk(const std::wstring& path)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return path;
+    FindClose(search);
+    return FolderOf(path) + L"\\" + found.cFileName;
+}
+
 bool IsFileLocked(const std::wstring& path)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
@@ -113,8 +122,11 @@ TPlaceResult PlaceEntry(TArchiveReader& reader, const TArchiveEntry& entry, cons
     if (written != TPlaceResult::Written) return written;
     try {
         SetEntryTime(part, entry.modified);
+        // Replacing a file keeps its name as it was spelled; once the previous
+        // version has moved away, the spelling has to be given again.
+        const std::wstring placed = AsSpelledOnDisk(target);
         if (keepPrevious && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) keepPrevious(target);
-        while (!MoveFileExW(part.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        while (!MoveFileExW(part.c_str(), placed.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             if (!createFailure(target)) {
                 DeleteFileW(part.c_str());
                 return TPlaceResult::NotCreated;

@@ -34,6 +34,10 @@ using TCreateFailure = std::function<bool(const std::wstring& target)>;
 
 enum class TPlaceResult { Written, Stopped, NotCreated };
 
+// The path with its file name as the folder spells it (an entry may name
+// NORVIK.EXE Norvik.EXE); the path itself when there is no such file.
+std::wstring AsSpelledOnDisk(const std::wstring& path);
+
 // Called with an existing target just before the new file replaces it, to
 // keep its previous version; it throws when it cannot.
 using TKeepPrevious = std::function<void(const std::wstring& target)>;
@@ -41,7 +45,8 @@ using TKeepPrevious = std::function<void(const std::wstring& target)>;
 // Puts the entry at the target: a folder entry as a folder; a file entry is
 // written under a temporary name in the target's folder, given the entry's
 // time and then moved over the target, so that the target is never a part of
-// a file. Missing folders on the way are created. Stopped when the progress
+// a file; a replaced file keeps the name as the folder spelled it. Missing
+// folders on the way are created. Stopped when the progress
 // asked to stop, NotCreated when the failure answer gave up; either leaves no
 // temporary file and the target as it was. An entry that cannot be read or a
 // write that fails throws, also leaving no temporary file.

@@ -2,6 +2,7 @@
 
 #include "base/AsciiText.h"
 #include "base/Win32Error.h"
+#include "engine/EntryFiles.h"
 #include "engine/InstallPaths.h"
 #include "log/InstallLog.h"
 #include "setupdat/LocalFile.h"
@@ -17,17 +18,6 @@ constexpr wchar_t kKeptFolder[] = L"NorvikInstall.rollback\\kept\\";
 constexpr wchar_t kJournalFile[] = L"NorvikInstall.rollback\\journal.txt";
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// The path with its file name as the folder spells it: an entry may name
-// NORVIK.EXE Norvik.EXE, and the previous version must come back under its own name.
-std::wstring AsSpelledOnDisk(const std::wstring& path)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return path;
-    FindClose(search);
-    return FolderPartOf(path) + found.cFileName;
-}
 
 std::vector<TRollbackRecord> ReadRecords(const std::wstring& target)
 {

@@ -9,6 +9,7 @@
 #include "engine/CopyFiles.h"
 #include "engine/CopyView.h"
 #include "engine/EntryFiles.h"
+#include "engine/RollbackJournal.h"
 #include "log/InstallLog.h"
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/SetupDat.h"
@@ -270,6 +271,25 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPackageWithPackages,
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// The client and its callers know the program as the folder spells it.
+TEST_F(CopyFilesWithPackages, AReplacedFileKeepsTheNameAsTheFolderSpelledIt)
+{
+    WriteFile(installFolder + L"NORVIK.EXE", "old program");
+    Packages({{L"base-plain.zip", tiFenna}});
+    {
+        TRollbackJournal journal(installFolder);
+        ActiveJournal = &journal;
+        EXPECT_TRUE(CopyFiles(form, view));
+        ActiveJournal = nullptr;
+        journal.Commit();
+    }
+    std::vector<std::wstring> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(installFolder))) names.push_back(entry.path().filename());
+    EXPECT_NE(std::find(names.begin(), names.end(), L"NORVIK.EXE"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), L"Norvik.exe"), names.end());
+    EXPECT_EQ(ReadFile(installFolder + L"NORVIK.EXE"), ReadFile(PackageFixtureFolder() + L"tree\\Norvik.exe"));
+}
 
 TEST_F(CopyFilesWithPackages, ReadOnlyTargetIsReplacedAndKeepsItsAttributes)
 {
