@@ -17,7 +17,10 @@
 #include "wizard/FInstall.h"
 #include "wizard/MessageText.h"
 
+#include <windows.h>
+
 #include <memory>
+#include <optional>
 
 namespace {
 // Not hidden: the page handlers size the bar again; a button of no width cannot be pressed.
@@ -77,13 +80,33 @@ void OfferRecovery(TFInstall& form)
     DiscardRollbackJournal(form.AdrInstall);
 }
 
-// While it lives, the copy and the moving aside of held files journal every change.
-struct TJournalledRun {
-    explicit TJournalledRun(const std::wstring& folder) : journal(folder) { ActiveJournal = &journal; }
+// While it lives, the copy and the moving aside of held files journal every
+// change. A folder that does not exist yet holds nothing to give back: its run
+// goes without a journal, and the copy makes the folder as it needs it.
+class TJournalledRun {
+public:
+    explicit TJournalledRun(const std::wstring& folder)
+    {
+        const DWORD attributes = GetFileAttributesW(folder.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+        FJournal.emplace(folder);
+        ActiveJournal = &*FJournal;
+    }
     ~TJournalledRun() { ActiveJournal = nullptr; }
     TJournalledRun(const TJournalledRun&) = delete;
     TJournalledRun& operator=(const TJournalledRun&) = delete;
-    TRollbackJournal journal;
+
+    void BackupCompleted(const std::wstring& archive)
+    {
+        if (FJournal) FJournal->BackupCompleted(archive);
+    }
+    void Commit()
+    {
+        if (FJournal) FJournal->Commit();
+    }
+
+private:
+    std::optional<TRollbackJournal> FJournal;
 };
 
 // Whatever breaks the copy off leads to the same way out as a stop: the
@@ -118,15 +141,15 @@ TRunOutcome BackUpAndCopy(TFInstall& form)
     }
     if (!BackUpPreviousNorvik(form)) {
         const TRunOutcome outcome = StoppedOrFailed();
-        run->journal.Commit();
+        run->Commit();
         if (form.UpdateNVPR) CloseWizard(form);
         return outcome;
     }
-    if (!form.BackupNorvik.empty()) run->journal.BackupCompleted(form.BackupNorvik);
+    if (!form.BackupNorvik.empty()) run->BackupCompleted(form.BackupNorvik);
 
     form.ActivatePage(tsCopyFiles);
     if (CopyOrReportFailure(form)) {
-        run->journal.Commit();
+        run->Commit();
         if (form.UpdateNVPR)
             LaunchInstalledProgram(form);
         else

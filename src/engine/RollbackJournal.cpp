@@ -6,7 +6,6 @@
 #include "engine/InstallPaths.h"
 #include "log/InstallLog.h"
 #include "setupdat/LocalFile.h"
-#include "wizard/FolderCreation.h"
 
 #include <windows.h>
 
@@ -98,9 +97,6 @@ bool Undo(const std::wstring& target, const TUndoStep& step)
 TRollbackJournal::TRollbackJournal(const std::wstring& targetFolder) : FTarget(FolderWithDelimiter(targetFolder))
 {
     DiscardRollbackJournal(FTarget);
-    // A first installation's folder may not exist yet: the run would make it with its first file.
-    if (!CreateFolderWithParents(FTarget.substr(0, FTarget.size() - 1)))
-        ThrowLastError(L"Cannot create the folder " + FTarget);
     for (const wchar_t* folder : {kJournalFolder, kKeptFolder})
         if (!CreateDirectoryW((FTarget + folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
             ThrowLastError(L"Cannot create the folder " + FTarget + folder);

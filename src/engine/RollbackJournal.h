@@ -12,7 +12,7 @@
 // copied.
 class TRollbackJournal {
 public:
-    // Starts a journal for the target folder, replacing one left there.
+    // Starts a journal in the existing target folder, replacing one left there.
     explicit TRollbackJournal(const std::wstring& targetFolder);
     ~TRollbackJournal();
     TRollbackJournal(const TRollbackJournal&) = delete;
