@@ -122,10 +122,13 @@ TPlaceResult PlaceEntry(TArchiveReader& reader, const TArchiveEntry& entry, cons
     if (written != TPlaceResult::Written) return written;
     try {
         SetEntryTime(part, entry.modified);
-        // Replacing a file keeps its name as it was spelled; once the previous
+        // A replacement keeps the name as it was spelled; once the previous
         // version has moved away, the spelling has to be given again.
-        const std::wstring placed = AsSpelledOnDisk(target);
-        if (keepPrevious && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) keepPrevious(target);
+        std::wstring placed = target;
+        if (keepPrevious && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            placed = AsSpelledOnDisk(target);
+            keepPrevious(target);
+        }
         while (!MoveFileExW(part.c_str(), placed.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             if (!createFailure(target)) {
                 DeleteFileW(part.c_str());

@@ -59,7 +59,7 @@ void LaunchInstalledProgram(TFInstall& form)
 // run changed, and removes what it created.
 void RestorePreviousInstallation(TFInstall& form)
 {
-    if (!form.BackupNorvik.empty()) RecoveryPrevNorvik(form);
+    RecoveryPrevNorvik(form);
     UndoJournalledRun(form.AdrInstall);
 }
 
