@@ -58,11 +58,13 @@ void RemoveLeftovers(const std::wstring& target, const std::vector<TRollbackReco
     RemoveFilesIn(target + L"Backup\\", IsUnfinishedBackup);
 }
 
+// The journal goes first: a run killed here is complete, and its previous
+// versions must not go while a journal could still put some of them back.
 void RemoveJournalFiles(const std::wstring& target)
 {
+    DeleteFileW((target + kJournalFile).c_str());
     RemoveFilesIn(target + kKeptFolder, [](std::wstring_view) { return true; });
     RemoveDirectoryW((target + kKeptFolder).c_str());
-    DeleteFileW((target + kJournalFile).c_str());
     RemoveDirectoryW((target + kJournalFolder).c_str());
 }
 
@@ -89,6 +91,7 @@ bool Undo(const std::wstring& target, const TUndoStep& step)
         if (!MoveFileExW(from.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return false;
         return SetFileAttributesW(path.c_str(), step.attributes) != FALSE;
     }
+    case TUndoStep::SetAttributes: return !Exists(path) || SetFileAttributesW(path.c_str(), step.attributes) != FALSE;
     }
     return false;
 }
@@ -141,6 +144,11 @@ void TRollbackJournal::BackupCompleted(const std::wstring& archive)
 }
 
 void TRollbackJournal::CreatingFile(const std::wstring& path) { Append({TRollbackKind::Created, Relative(path)}); }
+
+void TRollbackJournal::ReplacingFile(const std::wstring& path, std::uint32_t attributes)
+{
+    Append({TRollbackKind::Replacing, Relative(path), L"", attributes});
+}
 
 void TRollbackJournal::CreatingFoldersFor(const std::wstring& path)
 {

@@ -21,6 +21,7 @@ public:
     // Each is on the disk when it returns. Paths are full paths inside the target folder.
     void BackupCompleted(const std::wstring& archive);
     void CreatingFile(const std::wstring& path);
+    void ReplacingFile(const std::wstring& path, std::uint32_t attributes);
     // Records every folder of the path that does not exist yet, the outermost first.
     void CreatingFoldersFor(const std::wstring& path);
     // Records the file and moves it into the journal's folder.

@@ -12,10 +12,11 @@ struct TKindName {
     TRollbackKind kind;
     std::string_view name;
 };
-constexpr std::array<TKindName, 5> KindNames{{
+constexpr std::array<TKindName, 6> KindNames{{
     {TRollbackKind::Backup, "backup"},
     {TRollbackKind::CreatedFolder, "created-folder"},
     {TRollbackKind::Created, "created"},
+    {TRollbackKind::Replacing, "replacing"},
     {TRollbackKind::Kept, "kept"},
     {TRollbackKind::Aside, "aside"},
 }};
@@ -73,6 +74,7 @@ std::optional<TRollbackRecord> ParseLine(std::string_view line)
         record.attributes = *attributes;
         return record;
     }
+    case TRollbackKind::Replacing:
     case TRollbackKind::Aside: {
         const auto attributes = fields.size() == 3 ? Hex(fields[2]) : std::nullopt;
         if (!attributes) return std::nullopt;
@@ -90,7 +92,7 @@ std::string JournalLine(const TRollbackRecord& record)
                                    [&](const TKindName& known) { return known.kind == record.kind; });
     std::string line = std::string(kind->name) + "\t" + Utf8FromWide(record.path);
     if (record.kind == TRollbackKind::Kept) line += "\t" + Utf8FromWide(record.keptName);
-    if (record.kind == TRollbackKind::Kept || record.kind == TRollbackKind::Aside)
+    if (record.kind == TRollbackKind::Kept || record.kind == TRollbackKind::Aside || record.kind == TRollbackKind::Replacing)
         line += "\t" + HexText(record.attributes);
     return line + "\n";
 }
@@ -120,6 +122,11 @@ std::vector<TUndoStep> UndoSteps(const std::vector<TRollbackRecord>& records, co
         case TRollbackKind::Created:
             steps.push_back({TUndoStep::RemoveFile, path + std::wstring(kPartSuffix)});
             steps.push_back({TUndoStep::RemoveFile, path});
+            break;
+        case TRollbackKind::Replacing:
+            // The read-only mark is taken off the previous version before it is replaced.
+            steps.push_back({TUndoStep::RemoveFile, path + std::wstring(kPartSuffix)});
+            steps.push_back({TUndoStep::SetAttributes, path, L"", record->attributes});
             break;
         case TRollbackKind::Kept:
             steps.push_back({TUndoStep::RemoveFile, path + std::wstring(kPartSuffix)});

@@ -13,6 +13,7 @@ enum class TRollbackKind {
     Backup,         // the backup archive is complete: path is its full path
     CreatedFolder,  // the run is about to create this folder
     Created,        // the run is about to create this file
+    Replacing,      // the run is about to write the new version of this existing file beside it, as a part file
     Kept,           // the file's previous version is about to move to the kept file `keptName`
     Aside,          // the file's previous version is about to move to path + "_" (a held file)
 };
@@ -21,7 +22,7 @@ struct TRollbackRecord {
     TRollbackKind kind = TRollbackKind::Created;
     std::wstring path;
     std::wstring keptName;         // Kept only
-    std::uint32_t attributes = 0;  // Kept and Aside: the previous version's file attributes
+    std::uint32_t attributes = 0;  // Replacing, Kept and Aside: the previous version's file attributes
     bool operator==(const TRollbackRecord&) const = default;
 };
 
@@ -35,10 +36,10 @@ std::vector<TRollbackRecord> ParseJournal(std::string_view text);
 
 // One step that undoes the run, in the order they must be taken.
 struct TUndoStep {
-    enum TKind { RemoveFile, RemoveEmptyFolder, PutBack } kind;
+    enum TKind { RemoveFile, RemoveEmptyFolder, PutBack, SetAttributes } kind;
     std::wstring path;  // relative to the target folder
     std::wstring from;  // PutBack: where the previous version is, relative to the target folder
-    std::uint32_t attributes = 0;  // PutBack
+    std::uint32_t attributes = 0;  // PutBack and SetAttributes
     bool operator==(const TUndoStep&) const = default;
 };
 

@@ -7,6 +7,7 @@ const std::vector<TRollbackRecord> kRun = {
     {TRollbackKind::Backup, L"C:\\Norvik\\Backup\\Backup20261214131415.zip"},
     {TRollbackKind::CreatedFolder, L"Data"},
     {TRollbackKind::Created, L"Data\\Účetní data.txt"},
+    {TRollbackKind::Replacing, L"Norvik.exe", L"", 0x21},
     {TRollbackKind::Kept, L"Norvik.exe", L"1", 0x21},
     {TRollbackKind::Aside, L"System\\Tisk.dll", L"", 0x20},
     {TRollbackKind::Kept, L"Data\\Účetní data.txt", L"2", 0x20},
@@ -49,6 +50,7 @@ TEST(RollbackJournal, StopsAtTheFirstLineThatIsNotAWholeRecord)
         {"rooted path", firstThreeText + "created\tC:\\Windows\\win.ini\n", 3},
         {"kept file outside the kept folder", firstThreeText + "kept\tNorvik.exe\t..\\x\t20\n", 3},
         {"not UTF-8", firstThreeText + "created\t\xC8.txt\n", 3},
+        {"replacing without attributes", firstThreeText + "replacing\tx.txt\n", 3},
     };
     for (const TCase& c : cases) EXPECT_EQ(ParseJournal(c.text).size(), c.records) << c.what;
 }
@@ -63,6 +65,8 @@ TEST(RollbackJournal, UndoesTheLastChangeFirst)
         {TUndoStep::PutBack, L"System\\Tisk.dll", L"System\\Tisk.dll_", 0x20},
         {TUndoStep::RemoveFile, L"Norvik.exe.norvik-part"},
         {TUndoStep::PutBack, L"Norvik.exe", kept + L"1", 0x21},
+        {TUndoStep::RemoveFile, L"Norvik.exe.norvik-part"},
+        {TUndoStep::SetAttributes, L"Norvik.exe", L"", 0x21},
         {TUndoStep::RemoveFile, L"Data\\Účetní data.txt.norvik-part"},
         {TUndoStep::RemoveFile, L"Data\\Účetní data.txt"},
         {TUndoStep::RemoveEmptyFolder, L"Data"},

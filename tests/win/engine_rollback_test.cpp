@@ -15,6 +15,7 @@
 #include "log/InstallLog.h"
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/SetupDat.h"
+#include "support/BuiltPrograms.h"
 #include "support/ModalProbe.h"
 #include "support/TestFiles.h"
 #include "ui/Form.h"
@@ -251,6 +252,146 @@ TEST_F(RollbackWithPackages, RecoveryGivesBackTheFolderWhereverTheCopyBreaksOff)
         for (const auto& [path, file] : after)
             if (file.readOnly) SetFileAttributesW((fs::path(folder) / path).c_str(), FILE_ATTRIBUTE_NORMAL);
     }
+}
+
+// The installer's run in a process of its own, to be killed by this one.
+class TRunProcess {
+public:
+    TRunProcess(const std::wstring& folder, const std::vector<std::wstring>& packages)
+    {
+        // The package folder ends in a backslash, which would escape the closing quote.
+        std::wstring commandLine = L"\"" + BuiltProgram(L"install_run_program.exe") + L"\" \"" +
+                                   PackageFixtureFolder() + L"\\\" \"" + folder + L"\" Norvik-Package-7";
+        for (const std::wstring& package : packages) commandLine += L" \"" + package + L"\"";
+        STARTUPINFOW startup{sizeof startup};
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+            throw std::runtime_error("the run's program cannot be started");
+        CloseHandle(process.hThread);
+        FProcess = process.hProcess;
+    }
+    ~TRunProcess()
+    {
+        TerminateProcess(FProcess, kKilled);
+        WaitForSingleObject(FProcess, INFINITE);
+        CloseHandle(FProcess);
+    }
+    TRunProcess(const TRunProcess&) = delete;
+    TRunProcess& operator=(const TRunProcess&) = delete;
+
+    // The exit code: kKilled when the kill came before the run's end.
+    DWORD Kill()
+    {
+        TerminateProcess(FProcess, kKilled);
+        return Wait();
+    }
+    bool Running() const { return WaitForSingleObject(FProcess, 0) == WAIT_TIMEOUT; }
+    DWORD Wait()
+    {
+        WaitForSingleObject(FProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(FProcess, &code);
+        return code;
+    }
+    static constexpr DWORD kKilled = 0xDEAD;
+
+private:
+    HANDLE FProcess = nullptr;
+};
+
+// Waits for the run to start its journal; false when the process ended first.
+bool WaitForTheJournal(const std::wstring& folder, const TRunProcess& run)
+{
+    const std::wstring journal = folder + L"\\NorvikInstall.rollback";
+    while (GetFileAttributesW(journal.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (!run.Running()) return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+// Names of the unfinished archives libzip leaves when killed ("Backup….zip.XXXXXX").
+std::vector<std::wstring> UnfinishedArchives(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    const fs::path backup = fs::path(folder) / L"Backup";
+    if (!fs::exists(backup)) return names;
+    for (const auto& entry : fs::directory_iterator(backup))
+        if (entry.path().extension() != L".zip") names.push_back(entry.path().filename().wstring());
+    return names;
+}
+
+TEST_F(RollbackWithPackages, ARunKilledAtAnyMomentIsGivenBackAtTheNextStart)
+{
+    const std::vector<std::wstring> packages = {L"base-aes256.zip", L"big.zip", L"pradel.zip", L"lang-en.zip",
+                                                L"base-plain.zip|Data", L"lang-en.zip|System\\Tisk"};
+    // A file big enough for the backup to take a good part of the run.
+    const auto makeInstallation = [](const std::wstring& folder, std::mt19937& random) {
+        MakeInstallation(folder, random);
+        std::string archive(3 * 1024 * 1024, '\0');
+        for (char& c : archive) c = char(random());
+        WriteFile(folder + L"\\System\\Archiv.bin", archive);
+    };
+
+    // How long a whole run lasts from the moment its journal appears.
+    TScratchFolder calibration{"norvik-killed-"};
+    std::mt19937 calibrationRandom(0);
+    makeInstallation(calibration.Folder() + L"Norvik", calibrationRandom);
+    ULONGLONG runLength = 0;
+    {
+        TRunProcess run(calibration.Folder() + L"Norvik", packages);
+        ASSERT_TRUE(WaitForTheJournal(calibration.Folder() + L"Norvik", run));
+        const ULONGLONG started = GetTickCount64();
+        ASSERT_EQ(run.Wait(), 0u) << "an undisturbed run completes";
+        runLength = GetTickCount64() - started;
+    }
+
+    // What a whole run makes of the installation of a seed.
+    const auto completedInstallation = [&](unsigned seed) {
+        std::mt19937 random(seed);
+        random();
+        TScratchFolder whole{"norvik-killed-"};
+        makeInstallation(whole.Folder() + L"Norvik", random);
+        TRunProcess(whole.Folder() + L"Norvik", packages).Wait();
+        return InstallationIn(whole.Folder() + L"Norvik");
+    };
+
+    int killedHalfWay = 0;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 random(seed);
+        const DWORD delay = DWORD(random() % (runLength + 1));
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", killed " + std::to_string(delay) + " ms into a run of " +
+                     std::to_string(runLength) + " ms");
+        TScratchFolder scratch{"norvik-killed-"};
+        const std::wstring folder = scratch.Folder() + L"Norvik";
+        makeInstallation(folder, random);
+        const TInstallation before = InstallationIn(folder);
+        {
+            TRunProcess run(folder, packages);
+            ASSERT_TRUE(WaitForTheJournal(folder, run));
+            Sleep(delay);
+            if (run.Kill() != TRunProcess::kKilled) continue;  // the run was faster this time
+        }
+        if (!HasRollbackJournal(folder)) {
+            // Killed while it cleared its journal: the run was complete.
+            EXPECT_EQ(InstallationIn(folder), completedInstallation(seed));
+            continue;
+        }
+        ++killedHalfWay;
+
+        auto nextStart = Wizard(folder);
+        bool mayGoOn = false;
+        const std::vector<std::wstring> boxes =
+            AnswerEachModal({mrOk}, [&] { mayGoOn = OfferInterruptedRunRecovery(*nextStart); });
+        EXPECT_TRUE(mayGoOn);
+        EXPECT_EQ(boxes.size(), 1u) << "the next start asks about the unfinished run";
+        EXPECT_FALSE(HasRollbackJournal(folder));
+        EXPECT_EQ(InstallationIn(folder), before);
+        EXPECT_EQ(UnfinishedArchives(folder), std::vector<std::wstring>{});
+        for (const auto& [path, file] : InstallationIn(folder))
+            if (file.readOnly) SetFileAttributesW((fs::path(folder) / path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    EXPECT_GE(killedHalfWay, 8) << "most kills are to come before the run's end";
 }
 
 TEST_F(RollbackWithPackages, ACompletedCopyLeavesNoJournalAndADeclinedRestoreKeepsTheNewFiles)
