@@ -55,12 +55,13 @@ void LaunchInstalledProgram(TFInstall& form)
     StartInstalledProgram(form.AdrInstall);
 }
 
-// The backup gives back what it saved; the journal then everything else the
-// run changed, and removes what it created.
+// The journal first: it gives back every previous version by renaming and
+// removes what the run created, so that the backup's restore finds the room
+// the run took, also on a drive that the run filled up.
 void RestorePreviousInstallation(TFInstall& form)
 {
-    RecoveryPrevNorvik(form);
     UndoJournalledRun(form.AdrInstall);
+    RecoveryPrevNorvik(form);
 }
 
 // Without a backup (no earlier installation, or the update run's -b) the run's
@@ -175,8 +176,8 @@ bool OfferInterruptedRunRecovery(TFInstall& form)
     }
     form.BackupNorvik = RollbackJournalBackup(form.AdrInstall);
     form.ObnovaPrevNorvik = true;
-    if (!form.BackupNorvik.empty() && !RecoveryPrevNorvik(form)) return false;
     if (!UndoJournalledRun(form.AdrInstall)) return false;
+    if (!form.BackupNorvik.empty() && !RecoveryPrevNorvik(form)) return false;
     form.BackupNorvik.clear();
     form.ObnovaPrevNorvik = false;
     return true;

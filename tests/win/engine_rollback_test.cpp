@@ -6,6 +6,7 @@
 // from a seed the failure names.
 #include "base/ProcessState.h"
 #include "base/UnicodeConvert.h"
+#include "base/Win32Error.h"
 #include "engine/BackupPreviousNorvik.h"
 #include "engine/CopyFiles.h"
 #include "engine/CopyView.h"
@@ -17,6 +18,7 @@
 #include "setupdat/SetupDat.h"
 #include "support/BuiltPrograms.h"
 #include "support/ModalProbe.h"
+#include "support/TestDrives.h"
 #include "support/TestFiles.h"
 #include "ui/Form.h"
 #include "wizard/FInstall.h"
@@ -233,8 +235,8 @@ TEST_F(RollbackWithPackages, RecoveryGivesBackTheFolderWhereverTheCopyBreaksOff)
         journal.reset();
 
         if (recovery == TRecovery::SameRun) {
-            EXPECT_TRUE(RecoveryPrevNorvik(*form));
             EXPECT_TRUE(UndoJournalledRun(folder));
+            EXPECT_TRUE(RecoveryPrevNorvik(*form));
         } else {
             form.reset();
             auto nextStart = Wizard(folder);
@@ -427,5 +429,101 @@ TEST_F(RollbackWithPackages, ACompletedCopyLeavesNoJournalAndADeclinedRestoreKee
         journal.Commit();
     }
     EXPECT_FALSE(fs::exists(fs::path(folder) / L"NorvikInstall.rollback"));
+}
+
+class RollbackWithPackagesOnTestDrives : public RollbackWithPackages {};
+
+// The small drive is shared with the other tests: nothing of this one stays on it.
+struct TRemovedAfterwards {
+    std::wstring folder;
+    ~TRemovedAfterwards()
+    {
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(folder), ignored))
+            SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+        fs::remove_all(fs::path(folder), ignored);
+    }
+};
+
+// The copy page, taking the drive's last free byte at one of the times it handles its messages.
+class TFillingCopyView : public TFormCopyView {
+public:
+    TFillingCopyView(TFInstall& form, std::wstring driveRoot, int fillAtRound)
+        : TFormCopyView(form), FDriveRoot(std::move(driveRoot)), FFillAtRound(fillAtRound)
+    {
+    }
+    void ProcessMessages() override
+    {
+        if (++FRounds == FFillAtRound) filled = std::make_unique<TFilledDrive>(FDriveRoot);
+        TFormCopyView::ProcessMessages();
+    }
+    std::unique_ptr<TFilledDrive> filled;
+
+private:
+    std::wstring FDriveRoot;
+    int FFillAtRound;
+    int FRounds = 0;
+};
+
+// The drive stays full through the recovery: it has to make do with the room the run took.
+TEST_F(RollbackWithPackagesOnTestDrives, RecoveryGivesBackTheFolderWhenTheDriveFillsUpDuringTheCopy)
+{
+    const TSmallDrive drive = SmallDrive();
+    if (drive.root.empty()) GTEST_SKIP() << drive.missingBecause;
+    setupDat.ZipFiles = {{L"base-plain.zip", tiFenna}, {L"pradel.zip", tiPradel}, {L"lang-en.zip", tiFenna, L"Data"}};
+    const int rounds = RoundsOfAWholeCopy(drive.root + L"Calibration");
+    fs::remove_all(fs::path(drive.root + L"Calibration"));
+
+    int brokenOff = 0;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        std::mt19937 random(seed);
+        // The last time comes after the last entry, when only Norvik.INI is still to be written.
+        const int fillAtRound = seed == 1 ? rounds : 1 + int(random() % unsigned(rounds));
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", full from round " + std::to_string(fillAtRound) + " of " +
+                     std::to_string(rounds));
+        const std::wstring folder = drive.root + L"Norvik";
+        const TRemovedAfterwards removed{folder};
+        MakeInstallation(folder, random);
+        if (seed == 1) DeleteFileW((folder + L"\\Norvik.INI").c_str());
+        const TInstallation before = InstallationIn(folder);
+
+        auto form = Wizard(folder);
+        StopRequested = RunFailed = false;
+        auto journal = std::make_unique<TRollbackJournal>(folder);
+        ActiveJournal = journal.get();
+        ASSERT_TRUE(BackUpPreviousNorvik(*form));
+        journal->BackupCompleted(form->BackupNorvik);
+        TFillingCopyView view(*form, drive.root, fillAtRound);
+        bool copied = true;
+        bool thrown = false;  // the run shows what the copy throws in a box of its own
+        // Each box gives up: the error boxes with their Stop.
+        const std::vector<std::wstring> copyBoxes = AnswerEachModal(std::vector<int>(10, mrOk), [&] {
+            try {
+                copied = CopyFiles(*form, view);
+            } catch (const Win32Error& error) {
+                EXPECT_EQ(error.Code(), unsigned(ERROR_DISK_FULL)) << Utf8FromWide(error.Message());
+                copied = false;
+                thrown = true;
+            }
+        });
+        ActiveJournal = nullptr;
+        if (copied) {
+            // The drive filled up after the last byte the copy needed.
+            EXPECT_TRUE(copyBoxes.empty());
+            journal->Commit();
+            continue;
+        }
+        ++brokenOff;
+        EXPECT_TRUE(thrown || !copyBoxes.empty()) << "the user is told";
+        journal.reset();
+
+        AnswerEachModal({}, [&] {
+            EXPECT_TRUE(UndoJournalledRun(folder));
+            EXPECT_TRUE(RecoveryPrevNorvik(*form));
+        });
+        view.filled.reset();
+        EXPECT_EQ(InstallationIn(folder), before);
+    }
+    EXPECT_GE(brokenOff, 4) << "most fault points are to come while the copy still needs room";
 }
 }

@@ -120,29 +120,6 @@ TEST_F(NorvikIniTest, AFolderThatCannotTakeTheFileRaisesAndClosesTheLogBracket)
     EXPECT_EQ(log.Uroven(), 0);
 }
 
-namespace {
-// Takes every free byte of a drive and gives it back when it goes.
-class TFilledDrive {
-public:
-    explicit TFilledDrive(const std::wstring& root) : filler_(root + L"filler.bin")
-    {
-        HANDLE file = CreateFileW(filler_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return;
-        const std::string block(4096, 'x');
-        DWORD written = 0;
-        while (WriteFile(file, block.data(), DWORD(block.size()), &written, nullptr) && written == block.size()) {
-        }
-        CloseHandle(file);
-    }
-    ~TFilledDrive() { DeleteFileW(filler_.c_str()); }
-    TFilledDrive(const TFilledDrive&) = delete;
-    TFilledDrive& operator=(const TFilledDrive&) = delete;
-
-private:
-    std::wstring filler_;
-};
-}
-
 class NorvikIniOnTestDrives : public NorvikIniTest {};
 
 // A half-written file would be "there already" for every later run, which would then never write a whole one.

@@ -43,3 +43,16 @@ std::optional<long long> FreeMebibytesNow(const std::wstring& folder)
     if (!GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr)) return std::nullopt;
     return (long long)(available.QuadPart / 1048576);
 }
+
+TFilledDrive::TFilledDrive(const std::wstring& root) : filler_(root + L"filler.bin")
+{
+    HANDLE file = CreateFileW(filler_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    const std::string block(4096, 'x');
+    DWORD written = 0;
+    while (WriteFile(file, block.data(), DWORD(block.size()), &written, nullptr) && written == block.size()) {
+    }
+    CloseHandle(file);
+}
+
+TFilledDrive::~TFilledDrive() { DeleteFileW(filler_.c_str()); }

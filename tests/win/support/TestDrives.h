@@ -19,5 +19,17 @@ TSmallDrive SmallDrive();
 // The root of a drive letter that nothing is mapped to ("M:\").
 std::wstring MissingDriveRoot();
 
+// Takes every free byte of a drive and gives it back when it goes.
+class TFilledDrive {
+public:
+    explicit TFilledDrive(const std::wstring& root);
+    ~TFilledDrive();
+    TFilledDrive(const TFilledDrive&) = delete;
+    TFilledDrive& operator=(const TFilledDrive&) = delete;
+
+private:
+    std::wstring filler_;
+};
+
 // Free space of the drive or folder in whole mebibytes, as the system reports it.
 std::optional<long long> FreeMebibytesNow(const std::wstring& folder);
