@@ -1,9 +1,18 @@
 #pragma once
 #include "setupdat/Outcome.h"
+#include "setupdat/ResumeRules.h"
 
 #include <chrono>
 #include <functional>
 #include <string>
+
+// A transfer that broke after data arrived, about to be asked for again.
+struct TResumption {
+    int Number;                       // 1 for the first resumption of the download
+    long long From;                   // the byte asked for first; 0: the file starts over
+    std::chrono::milliseconds Pause;  // waited before asking
+    std::wstring Cause;               // why the transfer broke
+};
 
 // What the caller of one download lends it while the transfer runs.
 struct TDownloadCallbacks {
@@ -18,11 +27,18 @@ struct TDownloadCallbacks {
     // Asked throughout both requests and after the last byte; true gives the
     // download up.
     std::function<bool()> ShouldStop = [] { return false; };
+    // Told before the pause that precedes each resumption. Empty: nobody keeps count.
+    std::function<void(const TResumption&)> Resuming;
 };
 
 // Neither request waits on a server for ever: connecting may take 30 s, and a
 // request that receives nothing for the stall limit fails like a broken transfer.
 inline constexpr std::chrono::seconds DownloadStallLimit{60};
+
+struct TDownloadLimits {
+    std::chrono::seconds stall = DownloadStallLimit;
+    TResumeLimits resume;
+};
 
 // Fetches one file over HTTP or HTTPS into `folder`, under the name the server
 // suggests (Content-Disposition) or else the address's last path segment.
@@ -32,5 +48,10 @@ inline constexpr std::chrono::seconds DownloadStallLimit{60};
 // stop that comes when libcurl is done; every other failure has one, a stop
 // that libcurl sees during the transfer too. An error thrown by a callback
 // comes out here once libcurl has let go.
+// A transfer that breaks after data arrived is asked for again after a pause:
+// from the end of the file with a Range request when the server promised the
+// same file (If-Range with its ETag or Last-Modified), else from the start; a
+// server that answers the whole file starts it over. The failure after the
+// last resumption the limits allow has the cause of the last break.
 TOutcome FetchFile(const std::wstring& URLFileName, const std::wstring& folder, std::wstring& SaveFileName,
-                   const TDownloadCallbacks& caller, std::chrono::seconds stallLimit = DownloadStallLimit);
+                   const TDownloadCallbacks& caller, const TDownloadLimits& limits = {});

@@ -2,6 +2,12 @@
 
 #include <sys/stat.h>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <memory>
 
 #ifndef _WIN32
@@ -48,6 +54,11 @@ void DeleteLocalFile(const std::wstring& path)
     _wremove(path.c_str());
 }
 
+bool EmptyLocalFile(std::FILE* file)
+{
+    return std::fflush(file) == 0 && _chsize_s(_fileno(file), 0) == 0 && std::fseek(file, 0, SEEK_SET) == 0;
+}
+
 #else
 
 bool FileExists(const std::wstring& path)
@@ -59,6 +70,11 @@ bool FileExists(const std::wstring& path)
 void DeleteLocalFile(const std::wstring& path)
 {
     std::remove(Utf8FromWide(path).c_str());
+}
+
+bool EmptyLocalFile(std::FILE* file)
+{
+    return std::fflush(file) == 0 && ftruncate(fileno(file), 0) == 0 && std::fseek(file, 0, SEEK_SET) == 0;
 }
 
 #endif

@@ -25,5 +25,8 @@ std::optional<std::string> ReadFileBytes(const std::wstring& path, std::size_t m
 // Creates or truncates the file for binary writing; null (errno set) when that fails.
 std::FILE* CreateLocalFile(const std::wstring& path);
 
+// Empties a file open for writing and puts its position at the start; false (errno set) when that fails.
+bool EmptyLocalFile(std::FILE* file);
+
 // Deletes the file when it can; a file that cannot be deleted stays where it is.
 void DeleteLocalFile(const std::wstring& path);

@@ -13,7 +13,17 @@
 #include "ui/MessageDlg.h"
 
 namespace {
-TDownloadCallbacks WindowCallbacks(TProgressTarget* bar)
+void LogResumption(const std::wstring& address, const TResumption& resumption)
+{
+    const std::wstring reason = L" (" + resumption.Cause + L")";
+    if (resumption.From > 0) {
+        LogAdd(Text(msgDownloadResumed) + std::to_wstring(resumption.From) + L": " + address + reason);
+    } else {
+        LogAdd(Text(msgDownloadStartedOver) + address + reason);
+    }
+}
+
+TDownloadCallbacks WindowCallbacks(const std::wstring& address, TProgressTarget* bar)
 {
     TDownloadCallbacks caller;
     // With a bar the window handles its messages from the first moment, the
@@ -26,6 +36,7 @@ TDownloadCallbacks WindowCallbacks(TProgressTarget* bar)
         caller.Waiting = [] { Application().ProcessMessages(); };
     }
     caller.ShouldStop = [] { return StopRequested; };
+    caller.Resuming = [address](const TResumption& resumption) { LogResumption(address, resumption); };
     return caller;
 }
 
@@ -54,8 +65,10 @@ bool TSetupDat::DownloadFile(const std::wstring& URLFileName, std::wstring& Save
 {
     StopRequested = false;
     if (ProgressDown) ProgressDown->SetPosition(0);
-    const TOutcome outcome = FetchFile(URLFileName, Hooks().tempFolder(), SaveFileName, WindowCallbacks(ProgressDown));
-    if (!outcome.Cause.empty()) ReportDownloadFailure(NormaliseAddress(URLFileName), outcome.Cause, HlasitChybu);
+    const std::wstring address = NormaliseAddress(URLFileName);
+    const TOutcome outcome =
+        FetchFile(URLFileName, Hooks().tempFolder(), SaveFileName, WindowCallbacks(address, ProgressDown));
+    if (!outcome.Cause.empty()) ReportDownloadFailure(address, outcome.Cause, HlasitChybu);
     return bool(outcome);
 }
 

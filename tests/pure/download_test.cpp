@@ -172,8 +172,10 @@ TEST_F(HttpDownload, AServerCertificateNobodyTrustsIsRefused)
     EXPECT_TRUE(ScratchFiles().empty());
 }
 
-// Instead of the minute a real download waits for a silent server.
-constexpr std::chrono::seconds ShortStallLimit{2};
+// Instead of the minute a real download waits for a silent server, and the
+// second before a resumption.
+const TDownloadLimits QuickLimits{std::chrono::seconds{2},
+                                  {.inARow = 2, .inAll = 6, .firstPause = std::chrono::milliseconds{20}}};
 
 struct FailureCase {
     const wchar_t* path;
@@ -187,7 +189,7 @@ TEST_P(FailingDownload, GivesItsCauseAndLeavesNoFile)
 {
     const FailureCase& failure = GetParam();
     std::wstring saved = L"unchanged";
-    const TOutcome fetched = FetchFile(Url(failure.path), TempFolder, saved, Caller, ShortStallLimit);
+    const TOutcome fetched = FetchFile(Url(failure.path), TempFolder, saved, Caller, QuickLimits);
     EXPECT_FALSE(fetched);
     EXPECT_EQ(saved, failure.savedAs ? TempFolder + failure.savedAs : L"unchanged");
     EXPECT_TRUE(ScratchFiles().empty()) << testing::PrintToString(ScratchFiles());
@@ -239,3 +241,82 @@ INSTANTIATE_TEST_SUITE_P(Http, ServerNamedDownload, testing::Values(
     NamingCase{"attachment; filename=\"C:\\\\Windows\\\\system32\\\\y.dll\"", L"escaped", L"y.dll"},
     NamingCase{"attachment; filename=\"..\"", L"dots.bin", L"dots.bin"},
     NamingCase{"attachment; filename=\"NUL\"", L"device.bin", L"device.bin"}));
+
+struct ResumeCase {
+    const char* name;
+    const wchar_t* query;
+    std::vector<long long> askedFrom;  // of each resumption; 0: started over
+    long long served;                  // body bytes the server sent in all
+    bool newFile;                      // the file changed meanwhile: the result is the new one
+};
+
+class ResumedDownload : public HttpDownload, public testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(ResumedDownload, ArrivesWholeAndAsksOnlyForWhatIsMissingOfTheSameFile)
+{
+    const ResumeCase& resume = GetParam();
+    std::wstring saved;
+    const std::wstring address = Url(L"/resume/" + WideFromUtf8(resume.name) + L"?" + resume.query);
+    const TOutcome fetched = FetchFile(address, TempFolder, saved, Caller, QuickLimits);
+    ASSERT_TRUE(fetched) << Utf8FromWide(fetched.Cause);
+    std::string expected = ServedBody();
+    if (resume.newFile) std::ranges::reverse(expected);
+    EXPECT_TRUE(Bytes(saved) == expected);
+    EXPECT_EQ(ScratchFiles(), Lines{"a/temp/" + std::string(resume.name)});
+    EXPECT_EQ(DownloadServers().Served(resume.name), resume.served);
+    std::vector<long long> askedFrom;
+    for (const TResumption& resumption : Resumptions) {
+        askedFrom.push_back(resumption.From);
+        EXPECT_EQ(resumption.Number, int(askedFrom.size()));
+        EXPECT_NE(resumption.Cause, L"");
+    }
+    EXPECT_EQ(askedFrom, resume.askedFrom);
+    ASSERT_FALSE(Positions.empty());
+    EXPECT_EQ(std::ranges::max(Positions), 100) << "a file that starts over is counted from its start";
+    if (resume.served == static_cast<long long>(ServedSize)) {
+        EXPECT_TRUE(std::ranges::is_sorted(Positions)) << "the bar continues where it was";
+    }
+}
+
+// The server breaks the connection after 70,000 bytes of each of its first GETs.
+INSTANTIATE_TEST_SUITE_P(Http, ResumedDownload, testing::Values(
+    ResumeCase{"etag.bin", L"cuts=3&every=70000", {70000, 140000, 210000}, 300000, false},
+    ResumeCase{"modified.bin", L"cuts=3&every=70000&validator=date", {70000, 140000, 210000}, 300000, false},
+    // If-Range names the old file; the server sends the new one whole.
+    ResumeCase{"changed.bin", L"cuts=1&every=70000&changes=1", {70000}, 370000, true},
+    ResumeCase{"weak.bin", L"cuts=2&every=70000&validator=weak", {0, 0}, 440000, false},
+    ResumeCase{"unpromised.bin", L"cuts=2&every=70000&validator=none", {0, 0}, 440000, false},
+    ResumeCase{"no-ranges.bin", L"cuts=2&every=70000&ranges=0", {70000, 70000}, 440000, false}),
+    [](const testing::TestParamInfo<ResumeCase>& info) {
+        std::string name = info.param.name;
+        std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+        return name;
+    });
+
+TEST_F(HttpDownload, AStopDuringThePauseBeforeAResumptionEndsTheDownload)
+{
+    OnWaiting = [this] {
+        if (!Resumptions.empty()) Stop = true;
+    };
+    const TDownloadLimits patient{DownloadStallLimit, {.firstPause = std::chrono::seconds{20}}};
+    std::wstring saved;
+    const TOutcome fetched =
+        FetchFile(Url(L"/resume/paused.bin?cuts=9&every=70000"), TempFolder, saved, Caller, patient);
+    EXPECT_FALSE(fetched);
+    EXPECT_NE(fetched.Cause, L"") << "the cause of the break";
+    EXPECT_EQ(Resumptions.size(), 1u);
+    EXPECT_EQ(DownloadServers().Requests("paused.bin"), (Lines{"HEAD /resume/paused.bin?cuts=9&every=70000",
+                                                                "GET /resume/paused.bin?cuts=9&every=70000"}));
+    EXPECT_TRUE(ScratchFiles().empty());
+}
+
+TEST_F(HttpDownload, ABreakAfterTheLastResumptionFailsWithItsCauseAndLeavesNoFile)
+{
+    std::wstring saved;
+    const TOutcome fetched = FetchFile(Url(L"/resume/gives-up.bin?cuts=99&every=10000"), TempFolder, saved, Caller,
+                                       QuickLimits);
+    EXPECT_FALSE(fetched);
+    EXPECT_TRUE(Contains(fetched.Cause, L"bytes remaining")) << fetched.Cause;
+    EXPECT_EQ(int(Resumptions.size()), QuickLimits.resume.inAll);
+    EXPECT_TRUE(ScratchFiles().empty());
+}

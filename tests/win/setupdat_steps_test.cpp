@@ -2,7 +2,9 @@
 #include "base/TempFolder.h"
 #include "base/text/Messages.h"
 #include "log/InstallLog.h"
+#include "setupdat/LocalFile.h"
 #include "setupdat/SetupDat.h"
+#include "support/DownloadServers.h"
 #include "support/ModalProbe.h"
 #include "ui/Application.h"
 
@@ -146,4 +148,28 @@ TEST_F(SetupDatStepsTest, AWebSourceDownloadsAsDownloadFileDoes)
     ASSERT_EQ(Shown.size(), 1u);
     EXPECT_TRUE(Shown[0].starts_with(txtDownloadErrorPrefix + std::wstring(kRefusedAddress))) << Shown[0];
     EXPECT_TRUE(StopRequested);
+}
+
+// Tests named *OverHttp get the loopback download servers.
+using SetupDatStepsOverHttp = SetupDatStepsTest;
+
+TEST_F(SetupDatStepsOverHttp, EveryResumptionIsLoggedWithWhereTheDownloadContinues)
+{
+    SetLanguageIndex(langEnglish);
+    const std::wstring resumed = DownloadServers().Base + L"/resume/logged.bin?cuts=2&every=70000";
+    const std::wstring restarted = DownloadServers().Base + L"/resume/restarted.bin?cuts=1&every=70000&validator=none";
+    std::wstring saved;
+    EXPECT_TRUE(Run([&] { return setupDat.DownloadFile(resumed, saved, nullptr, true); }));
+    EXPECT_TRUE(ReadFileBytes(saved) == ServedBody());
+    DeleteFileW(saved.c_str());
+    EXPECT_TRUE(Run([&] { return setupDat.DownloadFile(restarted, saved, nullptr, true); }));
+    DeleteFileW(saved.c_str());
+    EXPECT_TRUE(Shown.empty());
+    const std::vector<std::wstring> entries = Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    const std::wstring continues = L"The connection broke, the download continues from byte ";
+    EXPECT_NE(entries[0].find(continues + L"70000: " + resumed + L" ("), std::wstring::npos) << entries[0];
+    EXPECT_NE(entries[1].find(continues + L"140000: " + resumed + L" ("), std::wstring::npos) << entries[1];
+    EXPECT_NE(entries[2].find(L"the file is downloaded again from its start: " + restarted + L" ("), std::wstring::npos)
+        << entries[2];
 }

@@ -41,6 +41,18 @@ constexpr TMessageRow MessageTable[msgKeyCount] = {
       L"Error downloading Microsoft SQL: ",
       L"Fehler beim Herunterladen von Microsoft SQL Server: ",
       L"Chyba pri sťahovaní Microsoft SQL servera: "}},
+    // Download log: prefix + byte offset + ": " + address + " (" + cause of the break + ")".
+    {msgDownloadResumed,
+     {L"Spojení se přerušilo, stahování pokračuje od bajtu ",
+      L"The connection broke, the download continues from byte ",
+      L"Die Verbindung wurde unterbrochen, der Download wird fortgesetzt ab Byte ",
+      L"Spojenie sa prerušilo, sťahovanie pokračuje od bajtu "}},
+    // Download log: prefix + address + " (" + cause of the break + ")".
+    {msgDownloadStartedOver,
+     {L"Spojení se přerušilo, soubor se stahuje znovu od začátku: ",
+      L"The connection broke, the file is downloaded again from its start: ",
+      L"Die Verbindung wurde unterbrochen, die Datei wird von vorn heruntergeladen: ",
+      L"Spojenie sa prerušilo, súbor sa sťahuje znova od začiatku: "}},
 
     // Wizard buttons
     {msgNext, {L"Další", L"Next", L"Weiter", L"Ďalší"}},

@@ -14,6 +14,8 @@ enum TMessageKey : int {
     msgNeedsNewerWindows,
     msgInstallFolderInvalid,
     msgDownloadError,
+    msgDownloadResumed,
+    msgDownloadStartedOver,
     msgNext,
     msgPrevious,
     msgBack,

@@ -72,6 +72,7 @@ class Origin(BaseHTTPRequestHandler):
             "zeros": self.zeros,
             "silent": self.silent,
             "stalls": self.stalls,
+            "resume": self.resume,
         }.get(route, self.missing)
         try:
             handler(head, name, query)
@@ -165,8 +166,10 @@ class Origin(BaseHTTPRequestHandler):
     def zeros(self, head, name, query):
         size = int(name)
         self.headers_only(200, [("Content-Length", str(size))])
-        if head:
-            return
+        if not head:
+            self.send_zeros(size, 0, size)
+
+    def send_zeros(self, size, start, count):
         # A sparse file: the kernel sends its zeros without the disk or this process copying them.
         zeros = os.path.join(os.path.dirname(Origin.request_log), f"zeros-{size}")
         if not os.path.exists(zeros):
@@ -174,7 +177,57 @@ class Origin(BaseHTTPRequestHandler):
                 out.truncate(size)
             os.replace(zeros + ".new", zeros)
         with open(zeros, "rb") as source:
-            self.connection.sendfile(source)
+            return self.connection.sendfile(source, start, count)
+
+    resumed = {}
+    VALIDATORS = {"etag": ("ETag", '"v{}"'), "weak": ("ETag", 'W/"v{}"'),
+                  "date": ("Last-Modified", "Mon, 0{} Dec 2026 10:00:00 GMT"), "none": None}
+
+    def resume(self, head, name, query):
+        """A file that the first `cuts` GETs send only `every` bytes of before the
+        connection breaks; Range and If-Range as a web server answers them.
+        validator=etag|weak|date|none says what the server promises about the file,
+        changes=1 gives it another content and validator after the first break,
+        ranges=0 ignores Range, size=N serves N zeros instead of the body.
+        served/NAME counts the body bytes sent."""
+        option = lambda key, default: query.get(key, [default])[0]
+        with Origin.log_lock:
+            state = Origin.resumed.setdefault(name, {"breaks": 0, "served": 0})
+        version = 2 if option("changes", "0") == "1" and state["breaks"] > 0 else 1
+        size = int(option("size", str(BODY_SIZE)))
+        validator = Origin.VALIDATORS[option("validator", "etag")]
+        promise = (validator[0], validator[1].format(version)) if validator else None
+        start = 0
+        asked = self.headers.get("Range", "")
+        if asked.startswith("bytes=") and asked.endswith("-") and option("ranges", "1") == "1":
+            if_range = self.headers.get("If-Range")
+            if if_range is None or (promise and if_range == promise[1] and not if_range.startswith("W/")):
+                start = int(asked[6:-1])
+        headers = [("Content-Length", str(size - start))] + ([promise] if promise else [])
+        if start:
+            headers.append(("Content-Range", f"bytes {start}-{size - 1}/{size}"))
+        self.headers_only(206 if start else 200, headers)
+        if head:
+            return
+        count = size - start
+        breaks = state["breaks"] < int(option("cuts", "0"))
+        if breaks:
+            count = min(count, int(option("every", "0")))
+        if "size" in query:
+            sent = self.send_zeros(size, start, count)
+        else:
+            body = BODY if version == 1 else BODY[::-1]
+            self.wfile.write(body[start:start + count])
+            self.wfile.flush()
+            sent = count
+        with Origin.log_lock:
+            state["served"] += sent
+            with open(os.path.join(os.path.dirname(Origin.request_log), "served-" + name), "w") as out:
+                out.write(str(state["served"]))
+            if breaks:
+                state["breaks"] += 1
+        if breaks:
+            self.connection.shutdown(socket.SHUT_RDWR)
 
 
 class Proxy(socketserver.BaseRequestHandler):

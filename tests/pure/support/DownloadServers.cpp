@@ -60,6 +60,13 @@ std::vector<std::string> TDownloadServers::Requests(const std::string& marker) c
     return found;
 }
 
+long long TDownloadServers::Served(const std::string& name) const
+{
+    long long served = 0;
+    std::ifstream(Folder / ("served-" + name)) >> served;
+    return served;
+}
+
 std::string ServedBody()
 {
     std::string body(ServedSize, '\0');
@@ -83,6 +90,7 @@ HttpDownload::HttpDownload()
         OnWaiting();
     };
     Caller.ShouldStop = [this] { return Stop; };
+    Caller.Resuming = [this](const TResumption& resumption) { Resumptions.push_back(resumption); };
 }
 
 std::vector<std::string> HttpDownload::ScratchFiles() const

@@ -21,6 +21,8 @@ struct TDownloadServers {
 
     // The request lines ("HEAD /files/x") the web server got whose target contains the marker.
     std::vector<std::string> Requests(const std::string& marker) const;
+    // The body bytes that the /resume/NAME route sent over all its requests.
+    long long Served(const std::string& name) const;
 };
 const TDownloadServers& DownloadServers();
 
@@ -45,9 +47,10 @@ protected:
     TSetupDatHooks Hooks;
     // The caller of the download: records each percentage it is told, then
     // runs OnProgress; counts the other moments, then runs OnWaiting; asked
-    // whether to stop, it answers Stop.
+    // whether to stop, it answers Stop; records each resumption.
     TDownloadCallbacks Caller;
     std::vector<int> Positions;
+    std::vector<TResumption> Resumptions;
     std::function<void()> OnProgress = [] {};
     int WaitingCalls = 0;
     std::function<void()> OnWaiting = [] {};
