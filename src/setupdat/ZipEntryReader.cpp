@@ -1,8 +1,7 @@
 #include "setupdat/ZipEntryReader.h"
 
+#include "setupdat/WinZipAesEntry.h"
 #include "setupdat/ZipHandles.h"
-
-#include <zlib.h>
 
 #include <array>
 
@@ -48,12 +47,6 @@ bool IsAes(zip_uint16_t method)
     return method == ZIP_EM_AES_128 || method == ZIP_EM_AES_192 || method == ZIP_EM_AES_256;
 }
 
-bool NeedsAe2Workaround(const zip_stat_t& stat)
-{
-    constexpr zip_uint64_t needed = ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD;
-    return (stat.valid & needed) == needed && IsAes(stat.encryption_method) && stat.crc == 0 && stat.size >= 20;
-}
-
 TZipFile OpenEntry(zip_t* archive, zip_uint64_t index, zip_flags_t flags, const std::string& entryName,
                    const std::string& password)
 {
@@ -72,94 +65,6 @@ void ReadFile(zip_file_t* file, const std::string& entryName, TConsume consume)
         if (read == 0) return;
         consume(buffer.data(), std::size_t(read));
     }
-}
-
-// Part of the plain data of a stored entry; a part is never held against the checksum.
-void ReadRange(zip_t* archive, zip_uint64_t index, zip_uint64_t start, zip_int64_t length,
-               const std::string& entryName, const TZipEntrySink& sink)
-{
-    TZipSource source(zip_source_zip(archive, archive, index, 0, start, length));
-    if (!source) FailWith(zip_get_error(archive), entryName);
-    if (zip_source_open(source.get()) < 0) FailWith(zip_source_error(source.get()), entryName);
-    TBuffer buffer;
-    zip_int64_t read;
-    while ((read = zip_source_read(source.get(), buffer.data(), buffer.size())) > 0)
-        sink(buffer.data(), std::size_t(read));
-    if (read < 0) FailWith(zip_source_error(source.get()), entryName);
-    zip_source_close(source.get());
-}
-
-// Raw deflate data fed piece by piece, its output handed to the sink.
-class TInflater {
-public:
-    TInflater(const std::string& entryName, const TZipEntrySink& sink) : FSink(sink)
-    {
-        if (inflateInit2(&FStream, -MAX_WBITS) != Z_OK) Fail(ZIP_ER_MEMORY, "cannot start inflating " + entryName);
-    }
-    ~TInflater() { inflateEnd(&FStream); }
-    TInflater(const TInflater&) = delete;
-    TInflater& operator=(const TInflater&) = delete;
-
-    // False when the data does not inflate. Goes on while the output fills
-    // the buffer, since zlib may hold output back with all input taken.
-    bool Feed(const char* data, std::size_t size)
-    {
-        FStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        FStream.avail_in = uInt(size);
-        do {
-            TBuffer out;
-            FStream.next_out = reinterpret_cast<Bytef*>(out.data());
-            FStream.avail_out = uInt(out.size());
-            const int status = inflate(&FStream, Z_NO_FLUSH);
-            if (status == Z_BUF_ERROR) return true;
-            if (status != Z_OK && status != Z_STREAM_END) return false;
-            FEnded = status == Z_STREAM_END;
-            if (const std::size_t made = out.size() - FStream.avail_out; made > 0) FSink(out.data(), made);
-        } while (!FEnded && (FStream.avail_in > 0 || FStream.avail_out == 0));
-        return true;
-    }
-
-    bool Ended() const { return FEnded; }
-
-private:
-    const TZipEntrySink& FSink;
-    z_stream FStream{};
-    bool FEnded = false;
-};
-
-// AE-2 leaves the CRC field zero, the authentication code protecting the
-// data instead, but libzip 1.7 takes that zero for a checksum and fails every
-// such entry of 20 bytes or more (7-Zip writes AE-2). A deflated one is read
-// decrypted but still compressed, which checks the authentication code, and
-// inflated here; a stored one is read in two parts, which skips the false
-// check along with the authentication code, leaving the password verifier as
-// the guard.
-void ReadAe2Entry(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, const std::string& entryName,
-                  const std::string& password, const TZipEntrySink& sink)
-{
-    if (stat.comp_method == ZIP_CM_DEFLATE) {
-        TZipFile file = OpenEntry(archive, index, ZIP_FL_COMPRESSED, entryName, password);
-        TInflater inflater(entryName, sink);
-        // Data that does not inflate is still read to its end, so that a
-        // failing authentication code, the likelier cause, is what is reported.
-        bool inflates = true;
-        ReadFile(file.get(), entryName, [&](const char* data, std::size_t size) {
-            if (inflates && !inflater.Ended()) inflates = inflater.Feed(data, size);
-        });
-        if (!inflates)
-            Fail(ZIP_ER_COMPRESSED_DATA, "entry " + entryName + " is damaged: its compressed data does not inflate");
-        if (!inflater.Ended())
-            Fail(ZIP_ER_COMPRESSED_DATA, "entry " + entryName + " is damaged: its compressed data ends early");
-        return;
-    }
-    if (stat.comp_method == ZIP_CM_STORE) {
-        zip_set_default_password(archive, password.c_str());
-        ReadRange(archive, index, 0, zip_int64_t(stat.size - 1), entryName, sink);
-        ReadRange(archive, index, stat.size - 1, 1, entryName, sink);
-        return;
-    }
-    Fail(ZIP_ER_COMPNOTSUPP, "entry " + entryName + " uses compression method " + std::to_string(stat.comp_method) +
-                                 ", which cannot be read together with AES");
 }
 }
 
@@ -192,8 +97,8 @@ std::uint64_t ReadZipEntry(zip_t* archive, zip_uint64_t index, const std::string
         count += size;
         sink(data, size);
     };
-    if (NeedsAe2Workaround(stat)) {
-        ReadAe2Entry(archive, index, stat, entryName, password, counted);
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && IsAes(stat.encryption_method)) {
+        ReadWinZipAesEntry(archive, index, stat, entryName, password, counted);
     } else {
         const auto readWhole = [&] {
             TZipFile file = OpenEntry(archive, index, 0, entryName, password);

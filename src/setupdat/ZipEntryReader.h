@@ -28,7 +28,7 @@ using TZipEntrySink = std::function<void(const char* data, std::size_t size)>;
 // Reads entry `index` of an open archive to its end, decrypted with the
 // password (traditional PKWARE or AES; an unencrypted entry is read as it is)
 // and decompressed, and hands the bytes to the sink. Returns how many bytes
-// it handed over. May leave the password set as the archive's default one.
+// it handed over.
 //
 // The bytes are verified only as the end of the entry is reached: a checksum
 // or authentication failure throws after the sink has had (part of) the data,

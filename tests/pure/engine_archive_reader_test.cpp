@@ -124,6 +124,68 @@ TEST_F(ArchiveReaderWithPackages, EmptyArchiveListsNothingAndANonArchiveThrows)
     EXPECT_THROW(TArchiveReader(Fixture(L"no-such.zip"), ""), std::runtime_error);
 }
 
+// AES in every strength, stored and deflated, as 7z writes it (AE-2) and as an
+// encoder written apart from it and from libzip does (AE-1, with a checksum);
+// each package holds an empty file and files that span several pieces.
+class AesArchiverWithPackages : public ArchiveReaderWithPackages, public testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(AesArchiverWithPackages, WritesEveryFileAsPacked)
+{
+    TArchiveReader reader(Fixture(GetParam()), kPassword);
+    ASSERT_EQ(reader.Entries().size(), 3u);
+    for (const TArchiveEntry& entry : reader.Entries()) {
+        const std::wstring target = scratch.Folder() + entry.FileName();
+        EXPECT_TRUE(reader.ExtractToFile(entry, target, {}));
+        EXPECT_EQ(ReadFile(target), ReadFile(Fixture(L"aes-tree/" + entry.name))) << testing::PrintToString(entry.name);
+    }
+}
+
+TEST_P(AesArchiverWithPackages, WrongPasswordIsRefusedAndLeavesNoFile)
+{
+    TArchiveReader reader(Fixture(GetParam()), "Norvik-Package-8");
+    for (const TArchiveEntry& entry : reader.Entries()) {
+        SCOPED_TRACE(testing::PrintToString(entry.name));
+        const std::wstring target = scratch.Folder() + entry.FileName();
+        try {
+            reader.ExtractToFile(entry, target, {});
+            ADD_FAILURE() << "extracted with a wrong password";
+        } catch (const TZipEntryError& error) {
+            // One wrong password in 65,536 passes the verifier and then fails the authentication code.
+            EXPECT_TRUE(error.ZipCode == ZIP_ER_WRONGPASSWD || error.ZipCode == ZIP_ER_CRC) << error.what();
+        }
+        EXPECT_FALSE(fs::exists(NativePath(target)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packages, AesArchiverWithPackages,
+    testing::Values(L"aes-7z-128-stored.zip", L"aes-7z-128-deflated.zip", L"aes-7z-192-stored.zip",
+                    L"aes-7z-192-deflated.zip", L"aes-7z-256-stored.zip", L"aes-7z-256-deflated.zip",
+                    L"aes-python-128-stored.zip", L"aes-python-128-deflated.zip", L"aes-python-192-stored.zip",
+                    L"aes-python-192-deflated.zip", L"aes-python-256-stored.zip", L"aes-python-256-deflated.zip"));
+
+TEST_F(ArchiveReaderWithPackages, WrongAuthenticationCodeRefusesTheEntryAndLeavesNoFile)
+{
+    TArchiveReader reader(Fixture(L"damaged-aes-code.zip"), kPassword);
+    const std::wstring target = scratch.Folder() + L"Data.bin";
+    std::uint64_t handedOver = 0;
+    try {
+        reader.ExtractToFile(EntryNamed(reader, L"Data.bin"), target, [&](std::uint64_t done, std::uint64_t) {
+            handedOver = done;
+            return true;
+        });
+        ADD_FAILURE() << "extracted despite a wrong authentication code";
+    } catch (const TZipEntryError& error) {
+        EXPECT_EQ(error.ZipCode, ZIP_ER_CRC);
+        EXPECT_EQ(std::string(error.what()),
+                  "entry Data.bin fails its checksum: the password may be wrong or the entry damaged");
+    }
+    EXPECT_GT(handedOver, 0u) << "the code is checked at the end of the data";
+    EXPECT_FALSE(fs::exists(NativePath(target)));
+    // The entries beside it carry their right codes.
+    EXPECT_TRUE(reader.ExtractToFile(EntryNamed(reader, L"Text.txt"), scratch.Folder() + L"Text.txt", {}));
+}
+
 // The recovery leaves a file alone only when it holds the saved bytes; size and day alone would keep
 // a same-day build of the same size.
 TEST_F(ArchiveReaderWithPackages, FileHoldsEntryOnlyWithTheSameBytes)

@@ -265,7 +265,7 @@ TEST_P(DamagedPackageWithPackages, EndsTheCopyWithItsMessage)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPackageWithPackages,
                          testing::Values(L"truncated", L"not-a-zip", L"offset-lie", L"count-lie", L"size-lie",
-                                         L"unknown-method", L"strong-encryption", L"split"),
+                                         L"unknown-method", L"strong-encryption", L"split", L"aes-code"),
                          [](const auto& info) {
                              std::string name = Utf8FromWide(info.param);
                              std::replace(name.begin(), name.end(), '-', '_');

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the package fixtures of the extraction and recovery tests with real
-tools: 7z (AES-256), zip (traditional encryption) and Python's zipfile (no
-encryption, and entry names that no archiver would write).
+tools: 7z (AES), zip (traditional encryption), Python's zipfile (no
+encryption, and entry names that no archiver would write) and winzip_aes.py
+(AES written apart from 7z, with a checksum or a wrong authentication code).
 
     make_package_fixtures.py OUTPUT_FOLDER
 """
@@ -14,6 +15,8 @@ import tempfile
 import time
 import zipfile
 
+import winzip_aes
+
 PASSWORD = "Norvik-Package-7"
 # Local time of every packed file: 4 March 2021 10:20:30.
 STAMP = (2021, 3, 4, 10, 20, 30)
@@ -23,6 +26,14 @@ BASE_FILES = {
     "Norvik.exe": random.Random(7).randbytes(300_000),
     "System/Tisk.dll": b"library 2",
     "Help/cs/Uvod.htm": b"<html>2</html>",
+}
+
+# Each in every AES strength, stored and deflated. Both larger files span
+# several pieces of the decryption and end inside a block.
+AES_FILES = {
+    "Data.bin": random.Random(10).randbytes(600_001),
+    "Text.txt": b"".join(b"Norvik radek %d\n" % n for n in range(60_000)),
+    "Empty.txt": b"",
 }
 
 HOSTILE_NAMES = {
@@ -56,6 +67,21 @@ def pack_with_tool(archive, files, tool):
             run("7z", "a", "-tzip", "-p" + PASSWORD, "-mem=AES256", str(archive), *tops, cwd=work)
         elif tool == "zip-traditional":
             run("zip", "-q", "-r", "-P", PASSWORD, str(archive), *tops, cwd=work)
+
+
+def make_aes_packages(output):
+    """aes-{7z,python}-{128,192,256}-{stored,deflated}.zip, each holding AES_FILES (7z writes
+    AE-2, the Python writer AE-1), and damaged-aes-code.zip, whose Data.bin has a wrong
+    authentication code."""
+    with tempfile.TemporaryDirectory() as work:
+        write_tree(work, AES_FILES)
+        for bits in (128, 192, 256):
+            for label, level in (("stored", "-mx0"), ("deflated", "-mx5")):
+                archive = output / f"aes-7z-{bits}-{label}.zip"
+                run("7z", "a", "-tzip", "-p" + PASSWORD, f"-mem=AES{bits}", level, str(archive), *AES_FILES, cwd=work)
+                winzip_aes.write(output / f"aes-python-{bits}-{label}.zip", AES_FILES, PASSWORD, bits, 1,
+                                 label == "deflated", STAMP)
+    winzip_aes.write(output / "damaged-aes-code.zip", AES_FILES, PASSWORD, 256, 2, True, STAMP, wrong_code={"Data.bin"})
 
 
 def pack_with_python(archive, files):
@@ -138,6 +164,8 @@ def main():
     pack_with_python(output / "pradel.zip", {"pradel.txt": b"Pradel only"})
     pack_with_python(output / "Extensionless.zip", {"extensionless.txt": b"found as .zip"})
     pack_with_python(output / "empty.zip", {})
+    write_tree(output / "aes-tree", AES_FILES)
+    make_aes_packages(output)
     (output / "broken.zip").write_bytes(b"not an archive at all")
     make_damaged_packages(output)
     for label, name in HOSTILE_NAMES.items():

@@ -1,0 +1,184 @@
+#include "setupdat/WinZipAesEntry.h"
+
+#include "setupdat/RawInflater.h"
+#include "setupdat/WinZipAesCrypto.h"
+#include "setupdat/ZipHandles.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace {
+constexpr std::size_t kBlockSize = 16;
+constexpr std::size_t kVerifierSize = 2;
+constexpr std::size_t kCodeSize = 10;
+// Large enough that the crypto library works on long runs of blocks, small
+// enough to stay out of the way of the memory bound.
+constexpr std::size_t kPieceSize = 256 * 1024;
+static_assert(kPieceSize % kBlockSize == 0);
+
+[[noreturn]] void Fail(int zipCode, const std::string& message)
+{
+    throw TZipEntryError(message, zipCode);
+}
+
+[[noreturn]] void FailChecksum(const std::string& entryName)
+{
+    Fail(ZIP_ER_CRC, "entry " + entryName + " fails its checksum: the password may be wrong or the entry damaged");
+}
+
+std::size_t KeySize(zip_uint16_t encryptionMethod)
+{
+    switch (encryptionMethod) {
+    case ZIP_EM_AES_128: return 16;
+    case ZIP_EM_AES_192: return 24;
+    default: return 32;
+    }
+}
+
+// The entry's bytes as stored: salt, password verifier, encrypted data and
+// authentication code. Read by count and never to the end, because libzip
+// holds the end of a stored entry's raw bytes against the plain size and
+// checksum.
+class TRawEntry {
+public:
+    TRawEntry(zip_t* archive, zip_uint64_t index, const std::string& entryName)
+        : FFile(zip_fopen_index(archive, index, ZIP_FL_ENCRYPTED)), FEntryName(entryName)
+    {
+        if (!FFile) FailWith(zip_get_error(archive));
+    }
+
+    void Read(void* data, std::size_t size)
+    {
+        const zip_int64_t read = zip_fread(FFile.get(), data, size);
+        if (read < 0) FailWith(zip_file_get_error(FFile.get()));
+        if (zip_uint64_t(read) != size)
+            Fail(ZIP_ER_EOF, "cannot read entry " + FEntryName + ": " + ZipErrorText(ZIP_ER_EOF));
+    }
+
+private:
+    [[noreturn]] void FailWith(zip_error_t* error) const
+    {
+        Fail(zip_error_code_zip(error), "cannot read entry " + FEntryName + ": " + zip_error_strerror(error));
+    }
+
+    TZipFile FFile;
+    const std::string& FEntryName;
+};
+
+// WinZip's counter mode: the keystream is AES of a little-endian counter
+// that starts at 1.
+class TWinZipKeystream {
+public:
+    TWinZipKeystream(const std::uint8_t* key, std::size_t keySize) : FAes(key, keySize) {}
+
+    // Every piece but the last is a whole number of blocks.
+    void Apply(std::uint8_t* data, std::size_t size)
+    {
+        const std::size_t blocks = (size + kBlockSize - 1) / kBlockSize;
+        FStream.assign(blocks * kBlockSize, 0);
+        for (std::size_t block = 0; block < blocks; ++block) {
+            ++FCounter;
+            for (std::size_t byte = 0; byte < sizeof FCounter; ++byte)
+                FStream[block * kBlockSize + byte] = std::uint8_t(FCounter >> (8 * byte));
+        }
+        FAes.Encrypt(FStream.data(), FStream.data(), FStream.size());
+        for (std::size_t i = 0; i < size; ++i) data[i] ^= FStream[i];
+    }
+
+private:
+    TAesBlocks FAes;
+    std::uint64_t FCounter = 0;
+    std::vector<std::uint8_t> FStream;
+};
+
+// The plain data, stored or deflated, on its way to the sink, measured
+// against what the central directory says of it.
+class TPlainData {
+public:
+    TPlainData(const zip_stat_t& stat, const std::string& entryName, const TZipEntrySink& sink)
+        : FStat(stat), FEntryName(entryName), FSink(sink), FInflater(entryName, FCounted)
+    {
+    }
+
+    void Take(const std::uint8_t* data, std::size_t size)
+    {
+        const char* bytes = reinterpret_cast<const char*>(data);
+        if (FStat.comp_method == ZIP_CM_STORE)
+            FCounted(bytes, size);
+        else if (FInflates)
+            FInflates = FInflater.Feed(bytes, size);
+    }
+
+    // Called once the authentication code has passed, which makes damage the
+    // only cause left.
+    void Finish() const
+    {
+        if (FStat.comp_method == ZIP_CM_DEFLATE) {
+            if (!FInflates)
+                Fail(ZIP_ER_COMPRESSED_DATA, "entry " + FEntryName + " is damaged: its compressed data does not inflate");
+            if (!FInflater.Ended())
+                Fail(ZIP_ER_COMPRESSED_DATA, "entry " + FEntryName + " is damaged: its compressed data ends early");
+        }
+        // AE-2 leaves the checksum zero, the authentication code standing in for it.
+        const bool hasChecksum = (FStat.valid & ZIP_STAT_CRC) && FStat.crc != 0;
+        if ((FStat.valid & ZIP_STAT_SIZE) && FSize != FStat.size) FailChecksum(FEntryName);
+        if (hasChecksum && FCrc != FStat.crc) FailChecksum(FEntryName);
+    }
+
+private:
+    const zip_stat_t& FStat;
+    const std::string& FEntryName;
+    const TZipEntrySink& FSink;
+    std::uint64_t FSize = 0;
+    uLong FCrc = crc32(0, nullptr, 0);
+    const TZipEntrySink FCounted = [this](const char* data, std::size_t size) {
+        FSize += size;
+        if (FStat.crc != 0) FCrc = crc32(FCrc, reinterpret_cast<const Bytef*>(data), uInt(size));
+        FSink(data, size);
+    };
+    TRawInflater FInflater;
+    bool FInflates = true;
+};
+}
+
+void ReadWinZipAesEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, const std::string& entryName,
+                        const std::string& password, const TZipEntrySink& sink)
+{
+    if (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)
+        Fail(ZIP_ER_COMPNOTSUPP, "entry " + entryName + " uses compression method " +
+                                     std::to_string(stat.comp_method) + ", which cannot be read together with AES");
+    const std::size_t keySize = KeySize(stat.encryption_method);
+    const std::size_t headerSize = keySize / 2 + kVerifierSize;
+    if (!(stat.valid & ZIP_STAT_COMP_SIZE) || stat.comp_size < headerSize + kCodeSize)
+        Fail(ZIP_ER_INCONS, "cannot read entry " + entryName + ": " + ZipErrorText(ZIP_ER_INCONS));
+
+    TRawEntry raw(archive, index, entryName);
+    std::array<std::uint8_t, 16 + kVerifierSize> header;
+    raw.Read(header.data(), headerSize);
+    const std::vector<std::uint8_t> keys =
+        DeriveWinZipAesKeys(password, header.data(), keySize / 2, 2 * keySize + kVerifierSize);
+    if (!std::equal(keys.end() - kVerifierSize, keys.end(), header.begin() + keySize / 2))
+        Fail(ZIP_ER_WRONGPASSWD, "wrong password for entry " + entryName);
+
+    TWinZipKeystream keystream(keys.data(), keySize);
+    THmacSha1 authentication(keys.data() + keySize, keySize);
+    TPlainData plain(stat, entryName, sink);
+    std::vector<std::uint8_t> piece(kPieceSize);
+    for (std::uint64_t left = stat.comp_size - headerSize - kCodeSize; left > 0;) {
+        const std::size_t size = std::size_t(std::min<std::uint64_t>(left, piece.size()));
+        raw.Read(piece.data(), size);
+        authentication.Update(piece.data(), size);
+        keystream.Apply(piece.data(), size);
+        plain.Take(piece.data(), size);
+        left -= size;
+    }
+    std::array<std::uint8_t, kCodeSize> code;
+    raw.Read(code.data(), code.size());
+    const std::array<std::uint8_t, 20> expected = authentication.Finish();
+    if (!std::equal(code.begin(), code.end(), expected.begin())) FailChecksum(entryName);
+    plain.Finish();
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include "setupdat/ZipEntryReader.h"
+
+#include <zip.h>
+
+#include <string>
+
+// Reads an entry encrypted with WinZip's AES (AE-1 or AE-2) from its raw
+// bytes, once, decrypting many blocks per call into the crypto library:
+// libzip 1.7 decrypts one block per call, reads stored entries twice and
+// takes AE-2's empty checksum for a wrong one. The authentication code is
+// checked when the data has been handed over, before this returns; on a
+// mismatch it throws TZipEntryError with ZIP_ER_CRC, and the caller drops
+// what it got.
+void ReadWinZipAesEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, const std::string& entryName,
+                        const std::string& password, const TZipEntrySink& sink);
