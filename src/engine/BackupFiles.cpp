@@ -6,6 +6,7 @@
 #include "engine/BackupSelection.h"
 #include "engine/InstallPaths.h"
 #include "log/InstallLog.h"
+#include "wizard/FolderCreation.h"
 
 #include <windows.h>
 
@@ -17,12 +18,6 @@ struct TFindClose {
     void operator()(HANDLE find) const { FindClose(find); }
 };
 using TFindHandle = std::unique_ptr<void, TFindClose>;
-
-bool IsFolder(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // Every entry matching the pattern directly in the folder, "." and ".." left out.
 void ForEachFound(const std::wstring& folder, const wchar_t* pattern,

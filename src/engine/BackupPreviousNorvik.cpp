@@ -28,16 +28,10 @@ std::wstring ArchivePathFor(const std::wstring& backupFolder)
     return backupFolder + BackupArchiveName({now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond});
 }
 
-bool FolderExists(const std::wstring& folder)
-{
-    const DWORD attributes = GetFileAttributesW(folder.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::vector<std::wstring> CollectInstallation(const std::wstring& installFolder)
 {
     std::vector<std::wstring> files;
-    if (!FolderExists(installFolder)) return files;
+    if (!IsFolder(installFolder)) return files;
     for (const TBackupPlace& place : BackupPlaces)
         CollectBackupFiles(installFolder + std::wstring(place.folder), files, place.ownFilesOnly);
     return files;

@@ -15,6 +15,7 @@
 #include "ui/Label.h"
 #include "ui/MessageDlg.h"
 #include "wizard/FInstall.h"
+#include "wizard/FolderCreation.h"
 #include "wizard/MessageText.h"
 
 #include <windows.h>
@@ -88,8 +89,7 @@ class TJournalledRun {
 public:
     explicit TJournalledRun(const std::wstring& folder)
     {
-        const DWORD attributes = GetFileAttributesW(folder.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+        if (!IsFolder(folder)) return;
         FJournal.emplace(folder);
         ActiveJournal = &*FJournal;
     }

@@ -21,11 +21,12 @@ std::optional<size_t> RootLength(const std::wstring& path)
     return afterShare == std::wstring::npos ? path.size() : afterShare + 1;
 }
 
+}
+
 bool IsFolder(const std::wstring& path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 }
 
 bool CreateFolderWithParents(const std::wstring& folder)

@@ -6,3 +6,6 @@
 // ("X:\…" or "\\server\share\…") is created: a relative one would land in
 // whatever the current folder happens to be.
 bool CreateFolderWithParents(const std::wstring& folder);
+
+// Whether a folder (not a file) of that path exists.
+bool IsFolder(const std::wstring& path);
