@@ -98,7 +98,12 @@ void ExtractTaken(TPackageRun& run, const TArchiveEntry& entry, const std::wstri
     const bool exists = previous != INVALID_FILE_ATTRIBUTES;
     if (ActiveJournal) {
         ActiveJournal->CreatingFoldersFor(target);
-        if (!entry.IsFolder()) exists ? ActiveJournal->ReplacingFile(target, previous) : ActiveJournal->CreatingFile(target);
+        if (!entry.IsFolder()) {
+            if (exists)
+                ActiveJournal->ReplacingFile(target, previous);
+            else
+                ActiveJournal->CreatingFile(target);
+        }
     }
     std::optional<TKeptAttributes> attributes;
     if (!entry.IsFolder() && exists) {
