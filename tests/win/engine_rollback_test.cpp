@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -105,17 +106,18 @@ void MakeInstallation(const std::wstring& folder, std::mt19937& random)
 }
 
 // The copy page, counting the times the window is let to handle its messages and
-// pressing Stop at one of them when asked to.
-class TStoppingCopyView : public TFormCopyView {
+// bringing about a fault (the user's Stop, a full drive) at one of them when asked to.
+class TFaultingCopyView : public TFormCopyView {
 public:
     using TFormCopyView::TFormCopyView;
     void ProcessMessages() override
     {
-        if (++rounds == stopAtRound) StopRequested = true;
+        if (++rounds == faultAtRound) fault();
         TFormCopyView::ProcessMessages();
     }
     int rounds = 0;
-    int stopAtRound = -1;
+    int faultAtRound = -1;
+    std::function<void()> fault;
 };
 
 enum class TFault { Stop, FailingEntry, MissingDownload, DamagedPackage, MissingFromFolder };
@@ -162,7 +164,7 @@ protected:
     int RoundsOfAWholeCopy(const std::wstring& folder)
     {
         auto form = Wizard(folder);
-        TStoppingCopyView view(*form);
+        TFaultingCopyView view(*form);
         StopRequested = false;
         EXPECT_TRUE(CopyFiles(*form, view));
         return view.rounds;
@@ -226,8 +228,9 @@ TEST_F(RollbackWithPackages, RecoveryGivesBackTheFolderWhereverTheCopyBreaksOff)
         ASSERT_FALSE(form->BackupNorvik.empty());
         journal->BackupCompleted(form->BackupNorvik);
 
-        TStoppingCopyView view(*form);
-        view.stopAtRound = stopAtRound;
+        TFaultingCopyView view(*form);
+        view.faultAtRound = stopAtRound;
+        view.fault = [] { StopRequested = true; };
         bool copied = true;
         AnswerEachModal(answers, [&] { copied = CopyFiles(*form, view); });
         EXPECT_FALSE(copied) << "the copy was to break off";
@@ -351,7 +354,6 @@ TEST_F(RollbackWithPackages, ARunKilledAtAnyMomentIsGivenBackAtTheNextStart)
     // What a whole run makes of the installation of a seed.
     const auto completedInstallation = [&](unsigned seed) {
         std::mt19937 random(seed);
-        random();
         TScratchFolder whole{"norvik-killed-"};
         makeInstallation(whole.Folder() + L"Norvik", random);
         TRunProcess(whole.Folder() + L"Norvik", packages).Wait();
@@ -360,8 +362,9 @@ TEST_F(RollbackWithPackages, ARunKilledAtAnyMomentIsGivenBackAtTheNextStart)
 
     int killedHalfWay = 0;
     for (unsigned seed = 1; seed <= 12; ++seed) {
-        std::mt19937 random(seed);
-        const DWORD delay = DWORD(random() % (runLength + 1));
+        // The delay draws on a generator of its own: the installation depends on the seed alone.
+        std::mt19937 random(seed), delays(seed + 1000);
+        const DWORD delay = DWORD(delays() % (runLength + 1));
         SCOPED_TRACE("seed " + std::to_string(seed) + ", killed " + std::to_string(delay) + " ms into a run of " +
                      std::to_string(runLength) + " ms");
         TScratchFolder scratch{"norvik-killed-"};
@@ -406,7 +409,7 @@ TEST_F(RollbackWithPackages, ACompletedCopyLeavesNoJournalAndADeclinedRestoreKee
     {
         TRollbackJournal journal(folder);
         ActiveJournal = &journal;
-        TStoppingCopyView view(*form);
+        TFaultingCopyView view(*form);
         AnswerEachModal({mrOk}, [&] { EXPECT_FALSE(CopyFiles(*form, view)); });
         ActiveJournal = nullptr;
     }
@@ -423,7 +426,7 @@ TEST_F(RollbackWithPackages, ACompletedCopyLeavesNoJournalAndADeclinedRestoreKee
     {
         TRollbackJournal journal(folder);
         ActiveJournal = &journal;
-        TStoppingCopyView view(*form);
+        TFaultingCopyView view(*form);
         EXPECT_TRUE(CopyFiles(*form, view));
         ActiveJournal = nullptr;
         journal.Commit();
@@ -443,26 +446,6 @@ struct TRemovedAfterwards {
             SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
         fs::remove_all(fs::path(folder), ignored);
     }
-};
-
-// The copy page, taking the drive's last free byte at one of the times it handles its messages.
-class TFillingCopyView : public TFormCopyView {
-public:
-    TFillingCopyView(TFInstall& form, std::wstring driveRoot, int fillAtRound)
-        : TFormCopyView(form), FDriveRoot(std::move(driveRoot)), FFillAtRound(fillAtRound)
-    {
-    }
-    void ProcessMessages() override
-    {
-        if (++FRounds == FFillAtRound) filled = std::make_unique<TFilledDrive>(FDriveRoot);
-        TFormCopyView::ProcessMessages();
-    }
-    std::unique_ptr<TFilledDrive> filled;
-
-private:
-    std::wstring FDriveRoot;
-    int FFillAtRound;
-    int FRounds = 0;
 };
 
 // The drive stays full through the recovery: it has to make do with the room the run took.
@@ -493,7 +476,10 @@ TEST_F(RollbackWithPackagesOnTestDrives, RecoveryGivesBackTheFolderWhenTheDriveF
         ActiveJournal = journal.get();
         ASSERT_TRUE(BackUpPreviousNorvik(*form));
         journal->BackupCompleted(form->BackupNorvik);
-        TFillingCopyView view(*form, drive.root, fillAtRound);
+        std::unique_ptr<TFilledDrive> filled;
+        TFaultingCopyView view(*form);
+        view.faultAtRound = fillAtRound;
+        view.fault = [&] { filled = std::make_unique<TFilledDrive>(drive.root); };
         bool copied = true;
         bool thrown = false;  // the run shows what the copy throws in a box of its own
         // Each box gives up: the error boxes with their Stop.
@@ -521,7 +507,7 @@ TEST_F(RollbackWithPackagesOnTestDrives, RecoveryGivesBackTheFolderWhenTheDriveF
             EXPECT_TRUE(UndoJournalledRun(folder));
             EXPECT_TRUE(RecoveryPrevNorvik(*form));
         });
-        view.filled.reset();
+        filled.reset();
         EXPECT_EQ(InstallationIn(folder), before);
     }
     EXPECT_GE(brokenOff, 4) << "most fault points are to come while the copy still needs room";
