@@ -91,20 +91,54 @@ struct TPackageRun {
     std::wstring extractingText;
 };
 
-void ExtractTaken(TPackageRun& run, const TArchiveEntry& entry, const std::wstring& displayName)
+// What the journal was told of a taken entry before its package began.
+struct TEntryPlan {
+    DWORD previous = INVALID_FILE_ATTRIBUTES;  // of the file it replaces
+    TKeptVersion kept;
+};
+
+bool IsSkippedAsUnchanged(const TPackageRun& run, const TArchiveEntry& entry, const std::wstring& target)
+{
+    return run.form.InstalovatJenRozdilneSoubory && !entry.IsFolder() && IsUnchangedTarget(target, entry);
+}
+
+// The changes of a package's entries go into the journal in one write before
+// the first of them. An entry without a plan is not taken.
+std::vector<std::optional<TEntryPlan>> AnnouncePackage(const TPackageRun& run, const std::vector<TArchiveEntry>& entries)
+{
+    std::vector<std::optional<TEntryPlan>> plans(entries.size());
+    ActiveJournal->BeginBatch();
+    try {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const TArchiveEntry& entry = entries[i];
+            const std::optional<std::wstring> target = JoinArchivePath(run.baseFolder, entry.name);
+            if (!target) {
+                plans[i].emplace();  // refused when its turn comes
+                continue;
+            }
+            if (IsSkippedAsUnchanged(run, entry, *target)) continue;
+            TEntryPlan& plan = plans[i].emplace();
+            ActiveJournal->CreatingFoldersFor(*target);
+            if (entry.IsFolder()) continue;
+            plan.previous = GetFileAttributesW(target->c_str());
+            if (plan.previous != INVALID_FILE_ATTRIBUTES)
+                plan.kept = ActiveJournal->ReplacingFile(*target, plan.previous);
+            else
+                ActiveJournal->CreatingFile(*target);
+        }
+    } catch (...) {
+        ActiveJournal->EndBatch();
+        throw;
+    }
+    ActiveJournal->EndBatch();
+    return plans;
+}
+
+void ExtractTaken(TPackageRun& run, const TArchiveEntry& entry, const std::wstring& displayName, const TEntryPlan* plan)
 {
     const std::wstring& target = run.form.FNameExtract;
-    const DWORD previous = GetFileAttributesW(target.c_str());
+    const DWORD previous = plan ? plan->previous : GetFileAttributesW(target.c_str());
     const bool exists = previous != INVALID_FILE_ATTRIBUTES;
-    if (ActiveJournal) {
-        ActiveJournal->CreatingFoldersFor(target);
-        if (!entry.IsFolder()) {
-            if (exists)
-                ActiveJournal->ReplacingFile(target, previous);
-            else
-                ActiveJournal->CreatingFile(target);
-        }
-    }
     std::optional<TKeptAttributes> attributes;
     if (!entry.IsFolder() && exists) {
         attributes.emplace(target);
@@ -117,14 +151,19 @@ void ExtractTaken(TPackageRun& run, const TArchiveEntry& entry, const std::wstri
         return !StopRequested;
     };
     TKeepPrevious keepPrevious;
-    if (ActiveJournal)
-        keepPrevious = [previous](const std::wstring& replaced) { ActiveJournal->KeepPreviousVersion(replaced, previous); };
+    if (plan && exists)
+        keepPrevious = [plan](const std::wstring& replaced) {
+            ActiveJournal->KeepPreviousVersion(replaced, plan->kept);
+            return plan->kept.spelled;
+        };
     PlaceEntry(run.reader, entry, target, progress,
                [&](const std::wstring& failed) { return RetryCreate(run.form, failed); }, keepPrevious);
 }
 
-void ProcessEntry(TPackageRun& run, const TArchiveEntry& entry)
+// `plans` is empty without a journal.
+void ProcessEntry(TPackageRun& run, const std::vector<std::optional<TEntryPlan>>& plans, std::size_t index)
 {
+    const TArchiveEntry& entry = run.reader.Entries()[index];
     const std::optional<std::wstring> target = JoinArchivePath(run.baseFolder, entry.name);
     run.form.FNameExtract = target ? *target : run.baseFolder + WithBackslashes(entry.name);
     run.form.ErrorCreate = 0;
@@ -133,9 +172,9 @@ void ProcessEntry(TPackageRun& run, const TArchiveEntry& entry)
     if (!target)
         throw std::runtime_error("The entry " + Utf8FromWide(entry.name) + " would be written outside the folder " +
                                  Utf8FromWide(run.baseFolder));
-    if (run.form.InstalovatJenRozdilneSoubory && !entry.IsFolder() && IsUnchangedTarget(*target, entry)) return;
+    if (plans.empty() ? IsSkippedAsUnchanged(run, entry, *target) : !plans[index]) return;
     // The old file is not deleted first: it stays until the new one is complete and replaces it.
-    ExtractTaken(run, entry, displayName);
+    ExtractTaken(run, entry, displayName, plans.empty() ? nullptr : &*plans[index]);
 }
 
 // Where the user can put a package that was not found: where it was looked
@@ -165,9 +204,11 @@ void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package
 
     std::wstring baseFolder = FolderWithDelimiter(form.AdrInstall) + package.DirInstall;
     TPackageRun run{form, view, reader, baseFolder, extracting};
+    const std::vector<std::optional<TEntryPlan>> plans =
+        ActiveJournal ? AnnouncePackage(run, entries) : std::vector<std::optional<TEntryPlan>>{};
     for (std::size_t i = 0; i < entries.size() && !StopRequested;) {
         try {
-            ProcessEntry(run, entries[i]);
+            ProcessEntry(run, plans, i);
         } catch (const std::exception& error) {
             const std::wstring message = ExceptionMessage(error);
             LogAddError(Text(msgExtractFileError) + packagePath + L"\". " + message);

@@ -125,10 +125,8 @@ TPlaceResult PlaceEntry(TArchiveReader& reader, const TArchiveEntry& entry, cons
         // A replacement keeps the name as it was spelled; once the previous
         // version has moved away, the spelling has to be given again.
         std::wstring placed = target;
-        if (keepPrevious && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            placed = AsSpelledOnDisk(target);
-            keepPrevious(target);
-        }
+        if (keepPrevious && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+            placed = keepPrevious(target);
         while (!MoveFileExW(part.c_str(), placed.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             if (!createFailure(target)) {
                 DeleteFileW(part.c_str());

@@ -39,8 +39,9 @@ enum class TPlaceResult { Written, Stopped, NotCreated };
 std::wstring AsSpelledOnDisk(const std::wstring& path);
 
 // Called with an existing target just before the new file replaces it, to
-// keep its previous version; it throws when it cannot.
-using TKeepPrevious = std::function<void(const std::wstring& target)>;
+// keep its previous version; returns the path the new file takes (the name as
+// the folder spelled it); throws when it cannot.
+using TKeepPrevious = std::function<std::wstring(const std::wstring& target)>;
 
 // Puts the entry at the target: a folder entry as a folder; a file entry is
 // written under a temporary name in the target's folder, given the entry's

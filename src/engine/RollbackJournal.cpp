@@ -15,6 +15,7 @@ namespace {
 constexpr wchar_t kJournalFolder[] = L"NorvikInstall.rollback\\";
 constexpr wchar_t kKeptFolder[] = L"NorvikInstall.rollback\\kept\\";
 constexpr wchar_t kJournalFile[] = L"NorvikInstall.rollback\\journal.txt";
+constexpr int kKeptPerFolder = 100;
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -33,8 +34,9 @@ void RemoveFilesIn(const std::wstring& folder, TTaken taken)
     do {
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !taken(std::wstring_view(found.cFileName)))
             continue;
-        SetFileAttributesW((folder + found.cFileName).c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW((folder + found.cFileName).c_str());
+        const std::wstring path = folder + found.cFileName;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
@@ -48,14 +50,26 @@ bool IsUnfinishedBackup(std::wstring_view name)
     return EqualIgnoringAsciiCase(name.substr(0, 6), L"Backup") && zip != std::wstring_view::npos && zip + 5 < name.size();
 }
 
-// What a run leaves half done wherever it stopped: the part files of the
-// entries it journalled, and libzip's temporary archive of an unfinished backup.
+bool IsPartFile(std::wstring_view name)
+{
+    return name.size() > kPartSuffix.size() &&
+           EqualIgnoringAsciiCase(name.substr(name.size() - kPartSuffix.size()), kPartSuffix);
+}
+
+// What a run leaves half done wherever it stopped: the part files in the
+// folders of the entries it journalled (one look at each folder: testing the
+// name of every entry's part file would read the folder once per entry), and
+// libzip's temporary archive of an unfinished backup.
+void RemoveUnfinishedBackups(const std::wstring& target) { RemoveFilesIn(target + L"Backup\\", IsUnfinishedBackup); }
+
 void RemoveLeftovers(const std::wstring& target, const std::vector<TRollbackRecord>& records)
 {
+    std::set<std::wstring> folders;
     for (const TRollbackRecord& record : records)
         if (record.kind != TRollbackKind::Backup && record.kind != TRollbackKind::CreatedFolder)
-            DeleteFileW((target + record.path + std::wstring(kPartSuffix)).c_str());
-    RemoveFilesIn(target + L"Backup\\", IsUnfinishedBackup);
+            folders.insert(FolderPartOf(target + record.path));
+    for (const std::wstring& folder : folders) RemoveFilesIn(folder, IsPartFile);
+    RemoveUnfinishedBackups(target);
 }
 
 // The journal goes first: a run killed here is complete, and its previous
@@ -63,8 +77,19 @@ void RemoveLeftovers(const std::wstring& target, const std::vector<TRollbackReco
 void RemoveJournalFiles(const std::wstring& target)
 {
     DeleteFileW((target + kJournalFile).c_str());
-    RemoveFilesIn(target + kKeptFolder, [](std::wstring_view) { return true; });
-    RemoveDirectoryW((target + kKeptFolder).c_str());
+    const std::wstring kept = target + kKeptFolder;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((kept + L"*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring_view name = found.cFileName;
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name == L"." || name == L"..") continue;
+            RemoveFilesIn(kept + found.cFileName + L"\\", [](std::wstring_view) { return true; });
+            RemoveDirectoryW((kept + found.cFileName).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(kept.c_str());
     RemoveDirectoryW((target + kJournalFolder).c_str());
 }
 
@@ -118,11 +143,30 @@ TRollbackJournal::~TRollbackJournal()
 
 void TRollbackJournal::Append(const TRollbackRecord& record)
 {
-    const std::string line = JournalLine(record);
+    if (FInBatch)
+        FBatch += JournalLine(record);
+    else
+        Write(JournalLine(record));
+}
+
+void TRollbackJournal::Write(const std::string& lines)
+{
     DWORD written = 0;
-    if (!WriteFile(FFile, line.data(), DWORD(line.size()), &written, nullptr) || written != line.size() ||
+    if (!WriteFile(FFile, lines.data(), DWORD(lines.size()), &written, nullptr) || written != lines.size() ||
         !FlushFileBuffers(FFile))
         ThrowLastError(L"Cannot write the file " + FTarget + kJournalFile);
+}
+
+void TRollbackJournal::BeginBatch() { FInBatch = true; }
+
+// A flush makes the system write the data of every file written since the
+// last one: once per file, it turns the whole copy into synchronous writes.
+void TRollbackJournal::EndBatch()
+{
+    FInBatch = false;
+    std::string lines;
+    lines.swap(FBatch);
+    if (!lines.empty()) Write(lines);
 }
 
 std::wstring TRollbackJournal::Relative(const std::wstring& path) const
@@ -145,15 +189,28 @@ void TRollbackJournal::BackupCompleted(const std::wstring& archive)
 
 void TRollbackJournal::CreatingFile(const std::wstring& path) { Append({TRollbackKind::Created, Relative(path)}); }
 
-void TRollbackJournal::ReplacingFile(const std::wstring& path, std::uint32_t attributes)
+// The kept files lie a hundred to a folder: the system looks through a whole
+// folder for a name that is not there yet, as each moved file's new name is.
+TKeptVersion TRollbackJournal::ReplacingFile(const std::wstring& path, std::uint32_t attributes)
 {
-    Append({TRollbackKind::Replacing, Relative(path), L"", attributes});
+    const std::wstring spelled = AsSpelledOnDisk(path);
+    const int number = FNextKept++;
+    const std::wstring bucket = std::to_wstring(number / kKeptPerFolder);
+    if (number % kKeptPerFolder == 0 && !CreateDirectoryW((FTarget + kKeptFolder + bucket).c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS)
+        ThrowLastError(L"Cannot create the folder " + FTarget + kKeptFolder + bucket);
+    const std::wstring name = bucket + L"\\" + std::to_wstring(number);
+    Append({TRollbackKind::Replacing, Relative(spelled), name, attributes});
+    return {spelled, FTarget + kKeptFolder + name};
 }
 
 void TRollbackJournal::CreatingFoldersFor(const std::wstring& path)
 {
     std::vector<std::wstring> missing;
-    for (std::wstring folder = FolderPartOf(path); folder.size() > FTarget.size() && !Exists(folder);) {
+    for (std::wstring folder = FolderPartOf(path); folder.size() > FTarget.size();) {
+        if (FKnownFolders.count(folder)) break;
+        FKnownFolders.insert(folder);
+        if (Exists(folder)) break;
         folder.pop_back();
         missing.push_back(folder);
         folder = FolderPartOf(folder);
@@ -162,11 +219,9 @@ void TRollbackJournal::CreatingFoldersFor(const std::wstring& path)
         Append({TRollbackKind::CreatedFolder, Relative(*folder)});
 }
 
-void TRollbackJournal::KeepPreviousVersion(const std::wstring& path, std::uint32_t attributes)
+void TRollbackJournal::KeepPreviousVersion(const std::wstring& path, const TKeptVersion& kept)
 {
-    const std::wstring name = std::to_wstring(++FNextKept);
-    Append({TRollbackKind::Kept, Relative(AsSpelledOnDisk(path)), name, attributes});
-    if (!MoveFileExW(path.c_str(), (FTarget + kKeptFolder + name).c_str(), MOVEFILE_WRITE_THROUGH))
+    if (!MoveFileExW(path.c_str(), kept.kept.c_str(), MOVEFILE_WRITE_THROUGH))
         ThrowLastError(L"Cannot move the file " + path);
 }
 
@@ -175,11 +230,13 @@ void TRollbackJournal::MovingAside(const std::wstring& path, std::uint32_t attri
     Append({TRollbackKind::Aside, Relative(AsSpelledOnDisk(path)), L"", attributes});
 }
 
+// A completed run, or one that ended in its backup, left no part files.
 void TRollbackJournal::Commit()
 {
     CloseHandle(FFile);
     FFile = nullptr;
-    DiscardRollbackJournal(FTarget);
+    RemoveUnfinishedBackups(FTarget);
+    RemoveJournalFiles(FTarget);
 }
 
 bool HasRollbackJournal(const std::wstring& targetFolder)
@@ -205,13 +262,14 @@ bool UndoJournalledRun(const std::wstring& targetFolder)
     LogProcedure log(L"UndoJournalledRun");
     const std::wstring target = FolderWithDelimiter(targetFolder);
     const std::vector<TRollbackRecord> records = ReadRecords(target);
+    // First, so that a folder the run created is empty when its turn comes.
+    RemoveLeftovers(target, records);
     bool undone = true;
     for (const TUndoStep& step : UndoSteps(records, kKeptFolder)) {
         if (Undo(target, step)) continue;
         LogAddError(L"Cannot undo the change of " + target + step.path + L" (" + std::to_wstring(GetLastError()) + L")");
         undone = false;
     }
-    RemoveLeftovers(target, records);
     if (undone) RemoveJournalFiles(target);
     return undone;
 }

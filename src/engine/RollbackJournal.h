@@ -2,6 +2,7 @@
 #include "engine/RollbackRecords.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,13 @@
 // reaches the disk before the change it announces, and the previous versions
 // of replaced files are moved into it, on the same volume, so that nothing is
 // copied.
+// Where the previous version of a replaced file waits, and the path as the
+// folder spelled its name, which the new version takes.
+struct TKeptVersion {
+    std::wstring spelled;
+    std::wstring kept;
+};
+
 class TRollbackJournal {
 public:
     // Starts a journal in the existing target folder, replacing one left there.
@@ -18,14 +26,21 @@ public:
     TRollbackJournal(const TRollbackJournal&) = delete;
     TRollbackJournal& operator=(const TRollbackJournal&) = delete;
 
-    // Each is on the disk when it returns. Paths are full paths inside the target folder.
+    // Each is on the disk when it returns, unless in a batch. Paths are full paths inside the target folder.
     void BackupCompleted(const std::wstring& archive);
     void CreatingFile(const std::wstring& path);
-    void ReplacingFile(const std::wstring& path, std::uint32_t attributes);
+    // Records the replacement of an existing file together with the kept file
+    // its previous version will move to.
+    TKeptVersion ReplacingFile(const std::wstring& path, std::uint32_t attributes);
     // Records every folder of the path that does not exist yet, the outermost first.
     void CreatingFoldersFor(const std::wstring& path);
-    // Records the file and moves it into the journal's folder.
-    void KeepPreviousVersion(const std::wstring& path, std::uint32_t attributes);
+    // Moves the previous version of a file that ReplacingFile recorded into the journal's folder.
+    void KeepPreviousVersion(const std::wstring& path, const TKeptVersion& kept);
+
+    // The records between the two reach the disk together, when EndBatch
+    // returns: it must come before the first change they announce.
+    void BeginBatch();
+    void EndBatch();
     // Records that the held file is about to be renamed to its name with "_".
     void MovingAside(const std::wstring& path, std::uint32_t attributes);
 
@@ -35,11 +50,15 @@ public:
 
 private:
     void Append(const TRollbackRecord& record);
+    void Write(const std::string& lines);
     std::wstring Relative(const std::wstring& path) const;
 
     std::wstring FTarget;  // with a trailing backslash
     void* FFile = nullptr;
     int FNextKept = 0;
+    std::set<std::wstring> FKnownFolders;  // existing, or recorded as created
+    bool FInBatch = false;
+    std::string FBatch;
 };
 
 // The journal of the run that is changing the target folder now, or null.

@@ -12,12 +12,11 @@ struct TKindName {
     TRollbackKind kind;
     std::string_view name;
 };
-constexpr std::array<TKindName, 6> KindNames{{
+constexpr std::array<TKindName, 5> KindNames{{
     {TRollbackKind::Backup, "backup"},
     {TRollbackKind::CreatedFolder, "created-folder"},
     {TRollbackKind::Created, "created"},
     {TRollbackKind::Replacing, "replacing"},
-    {TRollbackKind::Kept, "kept"},
     {TRollbackKind::Aside, "aside"},
 }};
 
@@ -65,16 +64,14 @@ std::optional<TRollbackRecord> ParseLine(std::string_view line)
     if (record.kind == TRollbackKind::Backup) return fields.size() == 2 ? std::optional(record) : std::nullopt;
     if (!IsInsideFolder(record.path)) return std::nullopt;
     switch (record.kind) {
-    case TRollbackKind::Kept: {
-        if (fields.size() != 4 || !IsValidUtf8(fields[2])) return std::nullopt;
-        record.keptName = WideFromUtf8(fields[2]);
-        const auto attributes = Hex(fields[3]);
-        if (!attributes || !IsInsideFolder(record.keptName) || record.keptName.find(L'\\') != std::wstring::npos)
-            return std::nullopt;
+    case TRollbackKind::Replacing: {
+        if (fields.size() != 4 || !IsValidUtf8(fields[3])) return std::nullopt;
+        record.keptName = WideFromUtf8(fields[3]);
+        const auto attributes = Hex(fields[2]);
+        if (!attributes || !IsInsideFolder(record.keptName)) return std::nullopt;
         record.attributes = *attributes;
         return record;
     }
-    case TRollbackKind::Replacing:
     case TRollbackKind::Aside: {
         const auto attributes = fields.size() == 3 ? Hex(fields[2]) : std::nullopt;
         if (!attributes) return std::nullopt;
@@ -91,9 +88,9 @@ std::string JournalLine(const TRollbackRecord& record)
     const auto kind = std::find_if(KindNames.begin(), KindNames.end(),
                                    [&](const TKindName& known) { return known.kind == record.kind; });
     std::string line = std::string(kind->name) + "\t" + Utf8FromWide(record.path);
-    if (record.kind == TRollbackKind::Kept) line += "\t" + Utf8FromWide(record.keptName);
-    if (record.kind == TRollbackKind::Kept || record.kind == TRollbackKind::Aside || record.kind == TRollbackKind::Replacing)
+    if (record.kind == TRollbackKind::Aside || record.kind == TRollbackKind::Replacing)
         line += "\t" + HexText(record.attributes);
+    if (record.kind == TRollbackKind::Replacing) line += "\t" + Utf8FromWide(record.keptName);
     return line + "\n";
 }
 
@@ -119,23 +116,14 @@ std::vector<TUndoStep> UndoSteps(const std::vector<TRollbackRecord>& records, co
         switch (record->kind) {
         case TRollbackKind::Backup: break;
         case TRollbackKind::CreatedFolder: steps.push_back({TUndoStep::RemoveEmptyFolder, path}); break;
-        case TRollbackKind::Created:
-            steps.push_back({TUndoStep::RemoveFile, path + std::wstring(kPartSuffix)});
-            steps.push_back({TUndoStep::RemoveFile, path});
-            break;
+        case TRollbackKind::Created: steps.push_back({TUndoStep::RemoveFile, path}); break;
         case TRollbackKind::Replacing:
-            // The read-only mark is taken off the previous version before it is replaced.
-            steps.push_back({TUndoStep::RemoveFile, path + std::wstring(kPartSuffix)});
+            steps.push_back({TUndoStep::PutBack, path, keptFolder + record->keptName, record->attributes});
+            // The read-only mark is taken off the previous version before it is
+            // replaced: it comes back also where the version never left.
             steps.push_back({TUndoStep::SetAttributes, path, L"", record->attributes});
             break;
-        case TRollbackKind::Kept:
-            steps.push_back({TUndoStep::RemoveFile, path + std::wstring(kPartSuffix)});
-            steps.push_back({TUndoStep::PutBack, path, keptFolder + record->keptName, record->attributes});
-            break;
-        case TRollbackKind::Aside:
-            steps.push_back({TUndoStep::RemoveFile, path + std::wstring(kPartSuffix)});
-            steps.push_back({TUndoStep::PutBack, path, path + L"_", record->attributes});
-            break;
+        case TRollbackKind::Aside: steps.push_back({TUndoStep::PutBack, path, path + L"_", record->attributes}); break;
         }
     }
     return steps;

@@ -13,16 +13,16 @@ enum class TRollbackKind {
     Backup,         // the backup archive is complete: path is its full path
     CreatedFolder,  // the run is about to create this folder
     Created,        // the run is about to create this file
-    Replacing,      // the run is about to write the new version of this existing file beside it, as a part file
-    Kept,           // the file's previous version is about to move to the kept file `keptName`
+    Replacing,      // the run is about to write the new version of this existing file beside it, as a part file,
+                    // and then to move the previous version to the kept file `keptName`
     Aside,          // the file's previous version is about to move to path + "_" (a held file)
 };
 
 struct TRollbackRecord {
     TRollbackKind kind = TRollbackKind::Created;
     std::wstring path;
-    std::wstring keptName;         // Kept only
-    std::uint32_t attributes = 0;  // Replacing, Kept and Aside: the previous version's file attributes
+    std::wstring keptName;         // Replacing only
+    std::uint32_t attributes = 0;  // Replacing and Aside: the previous version's file attributes
     bool operator==(const TRollbackRecord&) const = default;
 };
 
@@ -46,7 +46,8 @@ struct TUndoStep {
 // The steps that undo the journal's changes, the last change first. `keptFolder`
 // is where kept files lie, relative to the target folder with a trailing
 // backslash. Each step is meant to be skipped where it finds nothing to do, so
-// that a change announced but never made is harmless.
+// that a change announced but never made is harmless. The part files of the
+// run are not among them: they go before the first step.
 std::vector<TUndoStep> UndoSteps(const std::vector<TRollbackRecord>& records, const std::wstring& keptFolder);
 
 // The backup archive of the journal's run, if it was completed.

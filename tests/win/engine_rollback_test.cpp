@@ -434,6 +434,46 @@ TEST_F(RollbackWithPackages, ACompletedCopyLeavesNoJournalAndADeclinedRestoreKee
     EXPECT_FALSE(fs::exists(fs::path(folder) / L"NorvikInstall.rollback"));
 }
 
+// More previous versions than one folder of kept files holds, some read-only,
+// announced in one batch: the undo gives each back under its own name with its
+// mark; a commit leaves the new files and nothing of the journal.
+TEST(RollbackJournalFiles, ManyReplacedFilesComeBackOrGoWithTheJournal)
+{
+    constexpr int kFiles = 250;
+    for (const bool commit : {false, true}) {
+        TScratchFolder scratch{"norvik-journal-"};
+        const std::wstring folder = scratch.Folder() + L"Norvik";
+        const auto path = [&](int i) { return folder + L"\\F" + std::to_wstring(i) + L".txt"; };
+        for (int i = 0; i < kFiles; ++i) {
+            WriteFile(path(i), "previous " + std::to_string(i));
+            if (i % 7 == 0) SetFileAttributesW(path(i).c_str(), FILE_ATTRIBUTE_READONLY);
+        }
+        {
+            TRollbackJournal journal(folder);
+            std::vector<TKeptVersion> kept;
+            journal.BeginBatch();
+            for (int i = 0; i < kFiles; ++i) kept.push_back(journal.ReplacingFile(path(i), GetFileAttributesW(path(i).c_str())));
+            journal.EndBatch();
+            for (int i = 0; i < kFiles; ++i) {
+                SetFileAttributesW(path(i).c_str(), FILE_ATTRIBUTE_ARCHIVE);
+                journal.KeepPreviousVersion(path(i), kept[i]);
+                WriteFile(kept[i].spelled, "new " + std::to_string(i));
+            }
+            if (commit) journal.Commit();
+        }
+        if (!commit) {
+            EXPECT_TRUE(UndoJournalledRun(folder));
+        }
+        for (int i = 0; i < kFiles; ++i) {
+            EXPECT_EQ(ReadFile(path(i)), (commit ? "new " : "previous ") + std::to_string(i)) << i;
+            const bool readOnly = (GetFileAttributesW(path(i).c_str()) & FILE_ATTRIBUTE_READONLY) != 0;
+            EXPECT_EQ(readOnly, !commit && i % 7 == 0) << i;
+            SetFileAttributesW(path(i).c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), kFiles) << commit;
+    }
+}
+
 class RollbackWithPackagesOnTestDrives : public RollbackWithPackages {};
 
 // The small drive is shared with the other tests: nothing of this one stays on it.
