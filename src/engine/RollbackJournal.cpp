@@ -50,6 +50,25 @@ bool IsUnfinishedBackup(std::wstring_view name)
     return EqualIgnoringAsciiCase(name.substr(0, 6), L"Backup") && zip != std::wstring_view::npos && zip + 5 < name.size();
 }
 
+std::wstring Capitals(std::wstring name)
+{
+    if (!name.empty()) CharUpperBuffW(name.data(), DWORD(name.size()));
+    return name;
+}
+
+std::map<std::wstring, std::wstring> SpellingsIn(const std::wstring& folder)
+{
+    std::map<std::wstring, std::wstring> spellings;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return spellings;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) spellings.emplace(Capitals(found.cFileName), found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return spellings;
+}
+
 bool IsPartFile(std::wstring_view name)
 {
     return name.size() > kPartSuffix.size() &&
@@ -193,7 +212,7 @@ void TRollbackJournal::CreatingFile(const std::wstring& path) { Append({TRollbac
 // folder for a name that is not there yet, as each moved file's new name is.
 TKeptVersion TRollbackJournal::ReplacingFile(const std::wstring& path, std::uint32_t attributes)
 {
-    const std::wstring spelled = AsSpelledOnDisk(path);
+    const std::wstring spelled = Spelled(path);
     const int number = FNextKept++;
     const std::wstring bucket = std::to_wstring(number / kKeptPerFolder);
     if (number % kKeptPerFolder == 0 && !CreateDirectoryW((FTarget + kKeptFolder + bucket).c_str(), nullptr) &&
@@ -202,6 +221,17 @@ TKeptVersion TRollbackJournal::ReplacingFile(const std::wstring& path, std::uint
     const std::wstring name = bucket + L"\\" + std::to_wstring(number);
     Append({TRollbackKind::Replacing, Relative(spelled), name, attributes});
     return {spelled, FTarget + kKeptFolder + name};
+}
+
+// A folder is read once for the spellings of all its files: a search for
+// each name would read it once per file. A file that came later is looked up.
+std::wstring TRollbackJournal::Spelled(const std::wstring& path)
+{
+    const std::wstring folder = FolderPartOf(path);
+    auto spellings = FSpellings.find(folder);
+    if (spellings == FSpellings.end()) spellings = FSpellings.emplace(folder, SpellingsIn(folder)).first;
+    const auto spelled = spellings->second.find(Capitals(path.substr(folder.size())));
+    return spelled != spellings->second.end() ? folder + spelled->second : AsSpelledOnDisk(path);
 }
 
 void TRollbackJournal::CreatingFoldersFor(const std::wstring& path)

@@ -2,6 +2,7 @@
 #include "engine/RollbackRecords.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,11 +53,14 @@ private:
     void Append(const TRollbackRecord& record);
     void Write(const std::string& lines);
     std::wstring Relative(const std::wstring& path) const;
+    std::wstring Spelled(const std::wstring& path);
 
     std::wstring FTarget;  // with a trailing backslash
     void* FFile = nullptr;
     int FNextKept = 0;
     std::set<std::wstring> FKnownFolders;  // existing, or recorded as created
+    // Of each folder that held a replaced file: its files' names in capitals, and as the folder spells them.
+    std::map<std::wstring, std::map<std::wstring, std::wstring>> FSpellings;
     bool FInBatch = false;
     std::string FBatch;
 };
