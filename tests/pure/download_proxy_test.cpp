@@ -29,7 +29,8 @@ TEST_F(HttpDownload, ANamedProxyIsTakenInsteadOfTheEnvironments)
               (Lines{"HEAD http://dl.norvik.lan:8080/proxied/named.bin", "GET http://dl.norvik.lan:8080/proxied/named.bin"}));
 }
 
-TEST_F(HttpDownload, WithoutAChosenProxyTheServerSeesADirectRequest)
+// What the environment's forward proxy passes on is, to the server, a direct request.
+TEST_F(HttpDownload, TheProxiedRoutesRefuseWhatNoCompanyProxyForwarded)
 {
     std::wstring saved;
     const TOutcome fetched = FetchFile(Url(L"/proxied/environment.bin"), TempFolder, saved, Caller);
