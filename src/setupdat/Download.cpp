@@ -140,7 +140,8 @@ void ChooseProxy(CURL* handle, const TProxyChoice& proxy)
 {
     if (proxy.Kind == TProxyChoice::FromEnvironment) return;
     curl_easy_setopt(handle, CURLOPT_NOPROXY, "");
-    curl_easy_setopt(handle, CURLOPT_PROXY, proxy.Kind == TProxyChoice::Through ? Utf8FromWide(proxy.Proxy).c_str() : "");
+    const std::string address = proxy.Kind == TProxyChoice::Through ? Utf8FromWide(proxy.Proxy) : "";
+    curl_easy_setopt(handle, CURLOPT_PROXY, address.c_str());
     if (proxy.Kind != TProxyChoice::Through) return;
     curl_easy_setopt(handle, CURLOPT_PROXYAUTH, CURLAUTH_NEGOTIATE | CURLAUTH_NTLM);
     curl_easy_setopt(handle, CURLOPT_PROXYUSERPWD, ":");

@@ -53,7 +53,8 @@ std::optional<TProxyChoice> AutomaticProxy(const std::wstring& address, WINHTTP_
     if (!WinHttpGetProxyForUrl(session.Get(), address.c_str(), &options, &info)) return std::nullopt;
     const TGlobalText proxy(info.lpszProxy);
     const TGlobalText bypass(info.lpszProxyBypass);
-    if (info.dwAccessType != WINHTTP_ACCESS_TYPE_NAMED_PROXY || proxy.Empty()) return TProxyChoice{TProxyChoice::Direct, {}};
+    if (info.dwAccessType != WINHTTP_ACCESS_TYPE_NAMED_PROXY || proxy.Empty())
+        return TProxyChoice{TProxyChoice::Direct, {}};
     return ManualProxyChoice(proxy.Text(), bypass.Text(), address);
 }
 

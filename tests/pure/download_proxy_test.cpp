@@ -26,7 +26,8 @@ TEST_F(HttpDownload, ANamedProxyIsTakenInsteadOfTheEnvironments)
     ASSERT_TRUE(fetched) << fetched.Cause;
     EXPECT_EQ(Bytes(saved), ServedBody());
     EXPECT_EQ(DownloadServers().ProxyRequests("tinyproxy", "named.bin"),
-              (Lines{"HEAD http://dl.norvik.lan:8080/proxied/named.bin", "GET http://dl.norvik.lan:8080/proxied/named.bin"}));
+              (Lines{"HEAD http://dl.norvik.lan:8080/proxied/named.bin",
+                     "GET http://dl.norvik.lan:8080/proxied/named.bin"}));
 }
 
 // What the environment's forward proxy passes on is, to the server, a direct request.
@@ -42,9 +43,11 @@ TEST_F(HttpDownload, TheProxiedRoutesRefuseWhatNoCompanyProxyForwarded)
 TEST_F(HttpDownload, AProxyThatWantsCredentialsFailsTheDownloadSayingSo)
 {
     SetLanguageIndex(langEnglish);
-    for (const std::wstring& address : {Url(L"/proxied/credentials.bin"), DownloadServers().TlsBase + L"/files/credentials.bin"}) {
+    const std::wstring tunnelled = DownloadServers().TlsBase + L"/files/credentials.bin";
+    for (const std::wstring& address : {Url(L"/proxied/credentials.bin"), tunnelled}) {
         std::wstring saved;
-        const TOutcome fetched = FetchFile(address, TempFolder, saved, Caller, {}, Through(DownloadServers().AuthProxy));
+        const TOutcome fetched =
+            FetchFile(address, TempFolder, saved, Caller, {}, Through(DownloadServers().AuthProxy));
         EXPECT_FALSE(fetched) << address;
         EXPECT_EQ(fetched.Cause, L"The proxy server asks for a user name and password (HTTP 407) that the installation "
                                  L"cannot give: " + DownloadServers().AuthProxy)

@@ -140,7 +140,8 @@ TEST_F(SystemProxyOverHttp, DirectSettingsAndTheBypassListGoWithoutAProxy)
 
 TEST_F(SystemProxyOverHttp, AConfigurationScriptOnTheNetworkChoosesTheProxy)
 {
-    const TInternetSettings settings(TInternetSettings::ConfigScript, "", "", Utf8FromWide(DownloadServers().PacAddress));
+    const std::string script = Utf8FromWide(DownloadServers().PacAddress);
+    const TInternetSettings settings(TInternetSettings::ConfigScript, "", "", script);
     const std::wstring address = Url(L"/proxied/scripted.bin");
     EXPECT_TRUE(Download(address));
     ASSERT_EQ(Entries().size(), 1u);
