@@ -336,10 +336,12 @@ def start_tinyproxy(directory, name, upstream, extra):
     """A tinyproxy in the foreground with a configuration of its own; it logs
     every request it takes to DIR/NAME.log."""
     port = free_port()
-    config = os.path.join(directory, name + ".conf")
+    config, log = (os.path.join(directory, name + extension) for extension in (".conf", ".log"))
+    # tinyproxy appends to its log; each run starts it empty.
+    open(log, "w").close()
     with open(config, "w") as out:
         out.write(f"Port {port}\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 120\nMaxClients 50\n"
-                  f"LogLevel Info\nLogFile \"{os.path.join(directory, name + '.log')}\"\n"
+                  f"LogLevel Info\nLogFile \"{log}\"\n"
                   f"Upstream http 127.0.0.1:{upstream}\n{extra}")
     child = subprocess.Popen(["tinyproxy", "-d", "-c", config], stdin=subprocess.DEVNULL,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
