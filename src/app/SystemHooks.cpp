@@ -1,6 +1,7 @@
 #include "app/SystemHooks.h"
 
 #include "base/TempFolder.h"
+#include "setupdat/SystemProxy.h"
 #include "setupdat/SystemTextDecoder.h"
 
 #include <windows.h>
@@ -37,5 +38,6 @@ TSetupDatHooks SystemSetupDatHooks()
     hooks.programFolder = ProgramFolder;
     hooks.environmentVariable = EnvironmentVariable;
     hooks.decodeText = DecodeWithSystemCodePage;
+    hooks.proxyFor = SystemProxyFor;
     return hooks;
 }

@@ -2,6 +2,7 @@
 
 #include "base/AsciiText.h"
 #include "base/UnicodeConvert.h"
+#include "base/text/Messages.h"
 #include "setupdat/LocalFile.h"
 #include "setupdat/UrlRules.h"
 
@@ -131,10 +132,25 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* context)
     return size * count;
 }
 
+// A proxy named by the caller replaces libcurl's choice from the environment,
+// with no exceptions from no_proxy either. A proxy that asks who is there is
+// offered the signed-in user where the system can do that without asking
+// (SSPI on Windows); basic authentication would need a password we do not have.
+void ChooseProxy(CURL* handle, const TProxyChoice& proxy)
+{
+    if (proxy.Kind == TProxyChoice::FromEnvironment) return;
+    curl_easy_setopt(handle, CURLOPT_NOPROXY, "");
+    const std::string address = proxy.Kind == TProxyChoice::Through ? Utf8FromWide(proxy.Proxy) : "";
+    curl_easy_setopt(handle, CURLOPT_PROXY, address.c_str());
+    if (proxy.Kind != TProxyChoice::Through) return;
+    curl_easy_setopt(handle, CURLOPT_PROXYAUTH, CURLAUTH_NEGOTIATE | CURLAUTH_NTLM);
+    curl_easy_setopt(handle, CURLOPT_PROXYUSERPWD, ":");
+}
+
 class TCurlRequest {
 public:
-    TCurlRequest(const std::string& url, std::chrono::seconds stallLimit)
-        : handle_(curl_easy_init())
+    TCurlRequest(const std::string& url, const TProxyChoice& proxy, std::chrono::seconds stallLimit)
+        : handle_(curl_easy_init()), proxy_(proxy)
     {
         if (!handle_) throw DownloadFailure{L"libcurl cannot create a request"};
         curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
@@ -151,6 +167,7 @@ public:
         curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorText_);
         curl_easy_setopt(handle_, CURLOPT_HEADERFUNCTION, OnHeaderLine);
         curl_easy_setopt(handle_, CURLOPT_HEADERDATA, &reader_);
+        ChooseProxy(handle_, proxy);
     }
     ~TCurlRequest()
     {
@@ -178,12 +195,23 @@ public:
 
     std::wstring FailureText(CURLcode code) const
     {
+        if (ProxyWantsCredentials()) return Text(msgDownloadProxyAuthentication) + proxy_.Proxy;
         if (!Response().refusedStatusLine.empty()) return WideFromUtf8(Response().refusedStatusLine);
         return WideFromUtf8(errorText_[0] ? errorText_ : curl_easy_strerror(code));
     }
 
 private:
+    // Asked for the request itself, or for the tunnel of an HTTPS request.
+    bool ProxyWantsCredentials() const
+    {
+        if (proxy_.Kind != TProxyChoice::Through) return false;
+        long tunnelStatus = 0;
+        curl_easy_getinfo(handle_, CURLINFO_HTTP_CONNECTCODE, &tunnelStatus);
+        return Response().status == 407 || tunnelStatus == 407;
+    }
+
     CURL* handle_;
+    TProxyChoice proxy_;
     char errorText_[CURL_ERROR_SIZE] = {};
     TAnswerReader reader_;
     curl_slist* headers_ = nullptr;
@@ -328,10 +356,10 @@ void WatchProgress(const TCurlRequest& request, TProgress& progress)
     curl_easy_setopt(request.Handle(), CURLOPT_NOPROGRESS, 0L);
 }
 
-std::wstring LocalFileName(const std::string& url, const std::wstring& address, const TDownloadCallbacks& caller,
-                           std::chrono::seconds stallLimit)
+std::wstring LocalFileName(const std::string& url, const std::wstring& address, const TProxyChoice& proxy,
+                           const TDownloadCallbacks& caller, std::chrono::seconds stallLimit)
 {
-    TCurlRequest head(url, stallLimit);
+    TCurlRequest head(url, proxy, stallLimit);
     TProgress progress{&caller, &head.Response(), false, nullptr};
     curl_easy_setopt(head.Handle(), CURLOPT_NOBODY, 1L);
     WatchProgress(head, progress);
@@ -367,9 +395,10 @@ struct TBreak {
 
 // One GET: the rest of the file when the server promised the same file, else all of it.
 std::optional<TBreak> ReceiveOnce(const TSavedFile& file, TPartialFile& partial, const std::string& url,
-                                  const TDownloadCallbacks& caller, std::chrono::seconds stallLimit)
+                                  const TProxyChoice& proxy, const TDownloadCallbacks& caller,
+                                  std::chrono::seconds stallLimit)
 {
-    TCurlRequest get(url, stallLimit);
+    TCurlRequest get(url, proxy, stallLimit);
     if (partial.size > 0 && !partial.validator.empty()) get.AskForRest(partial.size, partial.length, partial.validator);
     TBodySink sink{&file, &partial, &get.Response()};
     TProgress progress{&caller, &get.Response(), true, nullptr};
@@ -403,13 +432,13 @@ bool PauseUnlessStopped(std::chrono::milliseconds pause, const TDownloadCallback
     return false;
 }
 
-void ReceiveInto(const TSavedFile& file, const std::string& url, const TDownloadCallbacks& caller,
-                 const TDownloadLimits& limits)
+void ReceiveInto(const TSavedFile& file, const std::string& url, const TProxyChoice& proxy,
+                 const TDownloadCallbacks& caller, const TDownloadLimits& limits)
 {
     TPartialFile partial;
     TResumePlan plan(limits.resume, limits.stall);
     curl_off_t furthestBefore = 0;
-    while (const std::optional<TBreak> broken = ReceiveOnce(file, partial, url, caller, limits.stall)) {
+    while (const std::optional<TBreak> broken = ReceiveOnce(file, partial, url, proxy, caller, limits.stall)) {
         // Only a transfer that brought data is continued; one that never started fails as it did.
         if (!broken->mendable || partial.furthest == 0) throw DownloadFailure{broken->cause};
         const std::optional<std::chrono::milliseconds> pause = plan.NextPause(partial.furthest > furthestBefore);
@@ -424,16 +453,16 @@ void ReceiveInto(const TSavedFile& file, const std::string& url, const TDownload
 } // namespace
 
 TOutcome FetchFile(const std::wstring& URLFileName, const std::wstring& folder, std::wstring& SaveFileName,
-                   const TDownloadCallbacks& caller, const TDownloadLimits& limits)
+                   const TDownloadCallbacks& caller, const TDownloadLimits& limits, const TProxyChoice& proxy)
 {
     const std::wstring address = NormaliseAddress(URLFileName);
     if (!IsValidUrl(address)) return TOutcome::Failure();
     try {
         InitialiseCurl();
         const std::string url = Utf8FromWide(address);
-        SaveFileName = folder + LocalFileName(url, address, caller, limits.stall);
+        SaveFileName = folder + LocalFileName(url, address, proxy, caller, limits.stall);
         TSavedFile file(SaveFileName);
-        ReceiveInto(file, url, caller, limits);
+        ReceiveInto(file, url, proxy, caller, limits);
         // A stop that came after the last byte still means the caller does not want the file.
         if (StopWanted(caller)) return TOutcome::Failure();
         file.Keep();

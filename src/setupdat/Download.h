@@ -1,5 +1,6 @@
 #pragma once
 #include "setupdat/Outcome.h"
+#include "setupdat/ProxyRules.h"
 #include "setupdat/ResumeRules.h"
 
 #include <chrono>
@@ -53,5 +54,10 @@ struct TDownloadLimits {
 // same file (If-Range with its ETag or Last-Modified), else from the start; a
 // server that answers the whole file starts it over. The failure after the
 // last resumption the limits allow has the cause of the last break.
+// Both requests go the way `proxy` says; HTTPS through a proxy is tunnelled
+// (CONNECT) and the server's certificate checked as on a direct connection. A
+// proxy that wants credentials the system cannot give fails the download with
+// a cause that says so, in the user's language.
 TOutcome FetchFile(const std::wstring& URLFileName, const std::wstring& folder, std::wstring& SaveFileName,
-                   const TDownloadCallbacks& caller, const TDownloadLimits& limits = {});
+                   const TDownloadCallbacks& caller, const TDownloadLimits& limits = {},
+                   const TProxyChoice& proxy = {});

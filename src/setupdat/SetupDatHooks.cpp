@@ -27,6 +27,8 @@ std::wstring TSetupDatHooks::CurrentFolder() { return WithSeparator(L"."); }
 
 std::wstring TSetupDatHooks::NoVariable(const std::wstring&) { return {}; }
 
+TProxyChoice TSetupDatHooks::ProxyFromEnvironment(const std::wstring&) { return {}; }
+
 TSetupDatHooks TSetupDatHooks::Completed() const
 {
     TSetupDatHooks hooks = *this;
@@ -34,5 +36,6 @@ TSetupDatHooks TSetupDatHooks::Completed() const
     if (!hooks.programFolder) hooks.programFolder = CurrentFolder;
     if (!hooks.environmentVariable) hooks.environmentVariable = NoVariable;
     if (!hooks.decodeText) hooks.decodeText = DecodeWithBuiltInConverter;
+    if (!hooks.proxyFor) hooks.proxyFor = ProxyFromEnvironment;
     return hooks;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "setupdat/ProxyRules.h"
 #include "setupdat/TextEncodings.h"
 
 #include <functional>
@@ -15,6 +16,8 @@ struct TSetupDatHooks {
     std::function<std::wstring(const std::wstring& name)> environmentVariable = NoVariable;
     // Reads a description in an encoding the XML reader does not know by itself.
     TTextDecoder decodeText = DecodeWithBuiltInConverter;
+    // How a download of the address reaches its server; by default as libcurl chooses from the environment.
+    std::function<TProxyChoice(const std::wstring& address)> proxyFor = ProxyFromEnvironment;
 
     // The same hooks, where an empty one is replaced by its default.
     TSetupDatHooks Completed() const;
@@ -22,4 +25,5 @@ struct TSetupDatHooks {
     static std::wstring SystemTempFolder();
     static std::wstring CurrentFolder();
     static std::wstring NoVariable(const std::wstring& name);
+    static TProxyChoice ProxyFromEnvironment(const std::wstring& address);
 };

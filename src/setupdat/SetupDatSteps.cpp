@@ -23,6 +23,12 @@ void LogResumption(const std::wstring& address, const TResumption& resumption)
     }
 }
 
+void LogProxyChoice(const std::wstring& address, const TProxyChoice& proxy)
+{
+    if (proxy.Kind == TProxyChoice::Through) LogAdd(Text(msgDownloadThroughProxy) + proxy.Proxy + L": " + address);
+    if (proxy.Kind == TProxyChoice::Direct) LogAdd(Text(msgDownloadDirect) + address);
+}
+
 TDownloadCallbacks WindowCallbacks(const std::wstring& address, TProgressTarget* bar)
 {
     TDownloadCallbacks caller;
@@ -66,8 +72,11 @@ bool TSetupDat::DownloadFile(const std::wstring& URLFileName, std::wstring& Save
     StopRequested = false;
     if (ProgressDown) ProgressDown->SetPosition(0);
     const std::wstring address = NormaliseAddress(URLFileName);
+    // Only a web address is downloaded; anything else fails in FetchFile without a word.
+    const TProxyChoice proxy = IsValidUrl(address) ? Hooks().proxyFor(address) : TProxyChoice{};
+    LogProxyChoice(address, proxy);
     const TOutcome outcome =
-        FetchFile(URLFileName, Hooks().tempFolder(), SaveFileName, WindowCallbacks(address, ProgressDown));
+        FetchFile(URLFileName, Hooks().tempFolder(), SaveFileName, WindowCallbacks(address, ProgressDown), {}, proxy);
     if (!outcome.Cause.empty()) ReportDownloadFailure(address, outcome.Cause, HlasitChybu);
     return bool(outcome);
 }

@@ -13,7 +13,7 @@ from pe_file import MACHINE_I386, PE32_MAGIC, SUBSYSTEM_WINDOWS_GUI, PeFile
 SYSTEM_DLLS = {
     "kernel32", "user32", "gdi32", "comctl32", "uxtheme", "shell32", "ole32", "oleaut32", "oleacc",
     "advapi32", "version", "shlwapi", "comdlg32", "ws2_32", "crypt32", "bcrypt", "secur32", "iphlpapi",
-    "wldap32", "normaliz", "msvcrt", "mpr", "userenv", "winmm", "imm32", "setupapi", "rpcrt4", "wintrust",
+    "wldap32", "normaliz", "msvcrt", "mpr", "userenv", "winmm", "imm32", "setupapi", "rpcrt4", "wintrust", "winhttp",
 }
 
 

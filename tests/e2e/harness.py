@@ -42,6 +42,7 @@ import json
 import os
 import queue
 import shutil
+import struct
 import subprocess
 import tempfile
 import threading
@@ -398,15 +399,29 @@ class WineProgram:
 NO_NETWORK_PROXY = "http://127.0.0.1:9"
 
 
+CONNECTIONS_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections"
+
+
+def set_internet_proxy(proxy):
+    """The Wine user's Internet settings name `proxy` (http://host:port) as the manual proxy for
+    every address, stored as the Internet options store it: DefaultConnectionSettings (version,
+    counter, flags, then proxy, bypass list and script address with their lengths), the only
+    value Wine's WinHTTP reads."""
+    server = proxy.split("://", 1)[-1].encode()
+    manual_proxy = 2
+    value = struct.pack("<IIII", 0x46, 1, manual_proxy, len(server)) + server + struct.pack("<II", 0, 0) + bytes(32)
+    subprocess.run([str(WINE_RUN), "reg", "add", CONNECTIONS_KEY, "/v", "DefaultConnectionSettings",
+                    "/t", "REG_BINARY", "/d", value.hex(), "/f"], check=True, capture_output=True)
+
+
 class Installer(WineProgram):
-    """NorvikInstall.exe, the one NORVIK_INSTALL_EXE names."""
+    """NorvikInstall.exe, the one NORVIK_INSTALL_EXE names. It downloads through the proxy of the
+    user's Internet settings, which name `proxy` for its run."""
 
     @classmethod
     def start(cls, *args, cwd=None, exe=None, proxy=NO_NETWORK_PROXY, whole_exit_code=False, limited=False):
-        env = dict(os.environ, http_proxy=proxy, https_proxy=proxy, HTTP_PROXY=proxy, HTTPS_PROXY=proxy)
-        env.pop("no_proxy", None)
-        env.pop("NO_PROXY", None)
-        return super().start(exe or _exe_from_environment("NORVIK_INSTALL_EXE"), *args, cwd=cwd, env=env,
+        set_internet_proxy(proxy)
+        return super().start(exe or _exe_from_environment("NORVIK_INSTALL_EXE"), *args, cwd=cwd,
                              whole_exit_code=whole_exit_code, limited=limited)
 
 

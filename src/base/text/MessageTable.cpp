@@ -53,6 +53,24 @@ constexpr TMessageRow MessageTable[msgKeyCount] = {
       L"The connection broke, the file is downloaded again from its start: ",
       L"Die Verbindung wurde unterbrochen, die Datei wird von vorn heruntergeladen: ",
       L"Spojenie sa prerušilo, súbor sa sťahuje znova od začiatku: "}},
+    // Download log: prefix + proxy address + ": " + address.
+    {msgDownloadThroughProxy,
+     {L"Stahování přes proxy server ",
+      L"Download through the proxy server ",
+      L"Download über den Proxyserver ",
+      L"Sťahovanie cez proxy server "}},
+    // Download log: prefix + address.
+    {msgDownloadDirect,
+     {L"Stahování přímo, bez proxy serveru: ",
+      L"Download directly, without a proxy server: ",
+      L"Download direkt, ohne Proxyserver: ",
+      L"Sťahovanie priamo, bez proxy servera: "}},
+    // Cause of a failed download: prefix + proxy address.
+    {msgDownloadProxyAuthentication,
+     {L"Proxy server požaduje jméno a heslo (HTTP 407), které instalace nemůže zadat: ",
+      L"The proxy server asks for a user name and password (HTTP 407) that the installation cannot give: ",
+      L"Der Proxyserver verlangt einen Benutzernamen und ein Kennwort (HTTP 407), die die Installation nicht angeben kann: ",
+      L"Proxy server požaduje meno a heslo (HTTP 407), ktoré inštalácia nemôže zadať: "}},
 
     // Wizard buttons
     {msgNext, {L"Další", L"Next", L"Weiter", L"Ďalší"}},

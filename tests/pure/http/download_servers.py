@@ -7,8 +7,14 @@ through the forward proxy named in http_proxy/https_proxy, which maps exactly
 those names to the loopback ports and refuses every other host, so nothing
 leaves the machine.
 
+Two tinyproxy instances stand in front of that proxy as a company's proxy
+would: one open, one that wants basic authentication. The /proxied/ routes
+serve only what such a proxy forwarded (tinyproxy adds a Via header), and
+/proxy.pac is a configuration script that sends everything to the open one.
+
     download_servers.py start DIR   serve in the background; DIR/state then holds
-                                    proxy=, base=, tls_base=, origin= lines
+                                    proxy=, base=, tls_base=, origin=, tinyproxy=,
+                                    tinyproxy_auth=, pac= lines
     download_servers.py stop DIR    end the servers started for DIR
     download_servers.py serve DIR   serve in the foreground
 """
@@ -73,6 +79,8 @@ class Origin(BaseHTTPRequestHandler):
             "silent": self.silent,
             "stalls": self.stalls,
             "resume": self.resume,
+            "proxied": self.proxied,
+            "proxy.pac": self.pac,
         }.get(route, self.missing)
         try:
             handler(head, name, query)
@@ -92,6 +100,23 @@ class Origin(BaseHTTPRequestHandler):
         self.headers_only(200, headers)
         if not head:
             self.wfile.write(BODY)
+
+    def proxied(self, head, name, query):
+        if "Via" in self.headers:
+            return self.file(head, name, query)
+        self.send_response(403, "Direct request refused")
+        self.send_header("Content-Length", "0")
+        self.send_header("Connection", "close")
+        self.end_headers()
+
+    pac_proxy = None
+
+    def pac(self, head, name, query):
+        text = ('function FindProxyForURL(url, host) { return "PROXY %s"; }' % Origin.pac_proxy).encode()
+        self.headers_only(200, [("Content-Length", str(len(text))),
+                                ("Content-Type", "application/x-ns-proxy-autoconfig")])
+        if not head:
+            self.wfile.write(text)
 
     def listing(self, head, name, query):
         text = b"<html>files</html>"
@@ -301,6 +326,37 @@ def make_certificate(directory):
     return cert, key
 
 
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def start_tinyproxy(directory, name, upstream, extra):
+    """A tinyproxy in the foreground with a configuration of its own; it logs
+    every request it takes to DIR/NAME.log."""
+    port = free_port()
+    config, log = (os.path.join(directory, name + extension) for extension in (".conf", ".log"))
+    # tinyproxy appends to its log; each run starts it empty.
+    open(log, "w").close()
+    with open(config, "w") as out:
+        out.write(f"Port {port}\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 120\nMaxClients 50\n"
+                  f"LogLevel Info\nLogFile \"{log}\"\n"
+                  f"Upstream http 127.0.0.1:{upstream}\n{extra}")
+    child = subprocess.Popen(["tinyproxy", "-d", "-c", config], stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(200):
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            return child, f"http://127.0.0.1:{port}"
+        except OSError:
+            if child.poll() is not None:
+                break
+            time.sleep(0.05)
+    child.kill()
+    raise RuntimeError(f"tinyproxy {name} did not start")
+
+
 def serve(directory):
     Origin.request_log = os.path.join(directory, "requests.log")
     open(Origin.request_log, "w").close()
@@ -313,13 +369,29 @@ def serve(directory):
     proxy = ProxyServer(("127.0.0.1", 0), Proxy)
     for server in (origin, tls, proxy):
         threading.Thread(target=server.serve_forever, daemon=True).start()
+    tinyproxies = []
+
+    def end(*_):
+        for child in tinyproxies:
+            child.kill()
+        sys.exit(0)
+
+    signal.signal(signal.SIGTERM, end)
+    proxies = {}
+    for name, extra in (("tinyproxy", ""), ("tinyproxy-auth", "BasicAuth norvik secret\n")):
+        child, proxies[name] = start_tinyproxy(directory, name, proxy.server_address[1], extra)
+        tinyproxies.append(child)
+    Origin.pac_proxy = proxies["tinyproxy"].removeprefix("http://")
 
     state = os.path.join(directory, "state")
     with open(state + ".new", "w") as out:
         out.write(f"proxy=http://127.0.0.1:{proxy.server_address[1]}\n"
                   f"base=http://{HOST}:8080\n"
                   f"tls_base=https://{HOST}:8443\n"
-                  f"origin=http://127.0.0.1:{origin.server_address[1]}\n")
+                  f"origin=http://127.0.0.1:{origin.server_address[1]}\n"
+                  f"tinyproxy={proxies['tinyproxy']}\n"
+                  f"tinyproxy_auth={proxies['tinyproxy-auth']}\n"
+                  f"pac=http://127.0.0.1:{origin.server_address[1]}/proxy.pac\n")
     os.replace(state + ".new", state)
     # Until stop's SIGTERM ends the process.
     while True:

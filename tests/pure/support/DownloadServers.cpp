@@ -36,6 +36,9 @@ TDownloadServers Start()
     if (values["proxy"].empty()) throw std::runtime_error("the download servers are not running");
     servers.Base = WideFromUtf8(values["base"]);
     servers.TlsBase = WideFromUtf8(values["tls_base"]);
+    servers.Proxy = WideFromUtf8(values["tinyproxy"]);
+    servers.AuthProxy = WideFromUtf8(values["tinyproxy_auth"]);
+    servers.PacAddress = WideFromUtf8(values["pac"]);
     SetEnvironment("http_proxy", values["proxy"]);
     SetEnvironment("https_proxy", values["proxy"]);
     SetEnvironment("no_proxy", "");
@@ -57,6 +60,20 @@ std::vector<std::string> TDownloadServers::Requests(const std::string& marker) c
     std::ifstream log(Folder / "requests.log");
     for (std::string line; std::getline(log, line);)
         if (line.find(marker) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+std::vector<std::string> TDownloadServers::ProxyRequests(const std::string& proxyName, const std::string& marker) const
+{
+    std::vector<std::string> found;
+    std::ifstream log(Folder / (proxyName + ".log"));
+    const std::string request = "Request (file descriptor ";
+    for (std::string line; std::getline(log, line);) {
+        const size_t at = line.find(request);
+        if (at == std::string::npos || line.find(marker) == std::string::npos) continue;
+        const size_t text = line.find(": ", at);
+        found.push_back(line.substr(text + 2, line.rfind(" HTTP/") - text - 2));
+    }
     return found;
 }
 

@@ -17,7 +17,15 @@
 struct TDownloadServers {
     std::wstring Base;     // http://dl.norvik.lan:8080
     std::wstring TlsBase;  // https://dl.norvik.lan:8443, with a certificate nobody trusts
+    std::wstring Proxy;      // tinyproxy in front of the forward proxy, as a company's proxy
+    std::wstring AuthProxy;  // the same, wanting basic authentication
+    std::wstring PacAddress;  // a configuration script on loopback that chooses Proxy
     std::filesystem::path Folder;
+
+    // The requests ("GET http://dl.norvik.lan:8080/x", "CONNECT dl.norvik.lan:8443")
+    // that the tinyproxy instance of that log name ("tinyproxy", "tinyproxy-auth")
+    // took, whose line contains the marker.
+    std::vector<std::string> ProxyRequests(const std::string& proxyName, const std::string& marker) const;
 
     // The request lines ("HEAD /files/x") the web server got whose target contains the marker.
     std::vector<std::string> Requests(const std::string& marker) const;
