@@ -10,35 +10,35 @@ namespace {
 // WinHTTP hands out its strings with GlobalAlloc.
 class TGlobalText {
 public:
-    explicit TGlobalText(LPWSTR text) : text_(text) {}
+    explicit TGlobalText(LPWSTR text) : FText(text) {}
     ~TGlobalText()
     {
-        if (text_) GlobalFree(text_);
+        if (FText) GlobalFree(FText);
     }
     TGlobalText(const TGlobalText&) = delete;
     TGlobalText& operator=(const TGlobalText&) = delete;
 
-    std::wstring Text() const { return text_ ? text_ : L""; }
-    bool Empty() const { return !text_ || !*text_; }
+    std::wstring Text() const { return FText ? FText : L""; }
+    bool Empty() const { return !FText || !*FText; }
 
 private:
-    LPWSTR text_;
+    LPWSTR FText;
 };
 
 class TInternetHandle {
 public:
-    explicit TInternetHandle(HINTERNET handle) : handle_(handle) {}
+    explicit TInternetHandle(HINTERNET handle) : FHandle(handle) {}
     ~TInternetHandle()
     {
-        if (handle_) WinHttpCloseHandle(handle_);
+        if (FHandle) WinHttpCloseHandle(FHandle);
     }
     TInternetHandle(const TInternetHandle&) = delete;
     TInternetHandle& operator=(const TInternetHandle&) = delete;
 
-    HINTERNET Get() const { return handle_; }
+    HINTERNET Get() const { return FHandle; }
 
 private:
-    HINTERNET handle_;
+    HINTERNET FHandle;
 };
 
 // What a script or the detection chose; nothing when it could not be had.
@@ -69,11 +69,15 @@ TProxyChoice SystemProxyFor(const std::wstring& address)
     const TGlobalText bypass(settings.lpszProxyBypass);
     // Detection and script are asked one after the other, as Windows does: a
     // detection that finds nothing must not keep the script from being asked.
-    if (settings.fAutoDetect) {
+    // A detection that found nothing is not repeated for every download of
+    // the run: each one waits for the network's answers.
+    static bool detectionFoundNothing = false;
+    if (settings.fAutoDetect && !detectionFoundNothing) {
         WINHTTP_AUTOPROXY_OPTIONS detect{};
         detect.dwFlags = WINHTTP_AUTOPROXY_AUTO_DETECT;
         detect.dwAutoDetectFlags = WINHTTP_AUTO_DETECT_TYPE_DHCP | WINHTTP_AUTO_DETECT_TYPE_DNS_A;
         if (const std::optional<TProxyChoice> chosen = AutomaticProxy(address, detect)) return *chosen;
+        detectionFoundNothing = true;
     }
     if (!configScript.Empty()) {
         WINHTTP_AUTOPROXY_OPTIONS script{};
