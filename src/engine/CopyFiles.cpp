@@ -123,6 +123,25 @@ void ExtractTaken(TPackageRun& run, const TArchiveEntry& entry, const std::wstri
                [&](const std::wstring& failed) { return RetryCreate(run.form, failed); }, keepPrevious);
 }
 
+// The only-changed mode decides from the central directory alone (size and
+// day against the target's), so an entry it leaves alone is never read.
+bool IsLeftAlone(const TFInstall& form, const TArchiveEntry& entry, const std::wstring& target)
+{
+    return form.InstalovatJenRozdilneSoubory && !entry.IsFolder() && IsUnchangedTarget(target, entry);
+}
+
+// The file entries that the package's loop is going to extract, so that their
+// keys are derived ahead; the loop still decides each as it reaches it.
+std::vector<std::uint64_t> FilesToExtract(const TPackageRun& run, const std::vector<TArchiveEntry>& entries)
+{
+    std::vector<std::uint64_t> files;
+    for (const TArchiveEntry& entry : entries) {
+        const std::optional<std::wstring> target = JoinArchivePath(run.baseFolder, entry.name);
+        if (target && !entry.IsFolder() && !IsLeftAlone(run.form, entry, *target)) files.push_back(entry.index);
+    }
+    return files;
+}
+
 void ProcessEntry(TPackageRun& run, const TArchiveEntry& entry)
 {
     const std::optional<std::wstring> target = JoinArchivePath(run.baseFolder, entry.name);
@@ -133,7 +152,7 @@ void ProcessEntry(TPackageRun& run, const TArchiveEntry& entry)
     if (!target)
         throw std::runtime_error("The entry " + Utf8FromWide(entry.name) + " would be written outside the folder " +
                                  Utf8FromWide(run.baseFolder));
-    if (run.form.InstalovatJenRozdilneSoubory && !entry.IsFolder() && IsUnchangedTarget(*target, entry)) return;
+    if (IsLeftAlone(run.form, entry, *target)) return;
     // The old file is not deleted first: it stays until the new one is complete and replaces it.
     ExtractTaken(run, entry, displayName);
 }
@@ -165,6 +184,7 @@ void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package
 
     std::wstring baseFolder = FolderWithDelimiter(form.AdrInstall) + package.DirInstall;
     TPackageRun run{form, view, reader, baseFolder, extracting};
+    reader.WillExtract(FilesToExtract(run, entries));
     for (std::size_t i = 0; i < entries.size() && !StopRequested;) {
         try {
             ProcessEntry(run, entries[i]);
