@@ -65,7 +65,6 @@ TArchiveReader::TArchiveReader(const std::wstring& archive, std::string password
 
 void TArchiveReader::WillExtract(std::vector<std::uint64_t> indices)
 {
-    FKeysAhead.reset();
     FKeysAhead.emplace(FPath, FPassword, std::vector<zip_uint64_t>(indices.begin(), indices.end()));
 }
 

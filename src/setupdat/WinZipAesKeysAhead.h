@@ -11,8 +11,8 @@
 #include <vector>
 
 // Derives the keys of the AES entries that are to be read next on a second
-// thread, while the caller reads the entry before: PBKDF2's 1,000 rounds cost
-// more than decrypting and writing a file of average size. The thread reads
+// thread, while the caller reads the entry before: PBKDF2's 1,000 rounds an
+// entry are a third of the work on a package of many small files. The thread reads
 // only the salts, through a handle of its own on the archive, and never
 // throws: whatever it cannot do is left to the caller. Ending it (the
 // destructor) waits for at most the one derivation under way.
