@@ -35,9 +35,13 @@ std::size_t ExtractAll(const std::filesystem::path& package, const std::string& 
                        const std::filesystem::path& folder)
 {
     TArchiveReader reader(WidePath(package), password);
+    std::vector<std::uint64_t> files;
+    for (const TArchiveEntry& entry : reader.Entries())
+        if (!entry.IsFolder()) files.push_back(entry.index);
+    reader.WillExtract(std::move(files));
     const std::wstring base = WidePath(folder);
     const TExtractProgress progress = [](std::uint64_t, std::uint64_t) { return true; };
-    std::size_t files = 0;
+    std::size_t written = 0;
     for (const TArchiveEntry& entry : reader.Entries()) {
         if (!JoinArchivePath(base, entry.name))
             throw std::runtime_error("The entry " + Utf8FromWide(entry.name) + " would be written outside the folder");
@@ -52,7 +56,7 @@ std::size_t ExtractAll(const std::filesystem::path& package, const std::string& 
         reader.ExtractToFile(entry, WidePath(part), progress);
         SetEntryTime(part, entry.modified);
         std::filesystem::rename(part, target);
-        ++files;
+        ++written;
     }
-    return files;
+    return written;
 }

@@ -39,10 +39,11 @@ std::wstring TArchiveEntry::FileName() const
     return last == std::wstring::npos ? trimmed : trimmed.substr(last + 1);
 }
 
-TArchiveReader::TArchiveReader(const std::wstring& archive, std::string password) : FPassword(std::move(password))
+TArchiveReader::TArchiveReader(const std::wstring& archive, std::string password)
+    : FPath(Utf8FromWide(archive)), FPassword(std::move(password))
 {
     int code = 0;
-    FArchive.reset(zip_open(Utf8FromWide(archive).c_str(), ZIP_RDONLY, &code));
+    FArchive.reset(zip_open(FPath.c_str(), ZIP_RDONLY, &code));
     if (!FArchive) throw std::runtime_error("Cannot open the archive " + Utf8FromWide(archive) + ": " + ZipErrorText(code));
 
     const zip_int64_t count = zip_get_num_entries(FArchive.get(), 0);
@@ -60,6 +61,11 @@ TArchiveReader::TArchiveReader(const std::wstring& archive, std::string password
         if (stat.valid & ZIP_STAT_CRC) entry.crc = stat.crc;
         FEntries.push_back(std::move(entry));
     }
+}
+
+void TArchiveReader::WillExtract(std::vector<std::uint64_t> indices)
+{
+    FKeysAhead.emplace(FPath, FPassword, std::vector<zip_uint64_t>(indices.begin(), indices.end()));
 }
 
 bool FileHoldsEntry(const std::wstring& file, const TArchiveEntry& entry)
@@ -86,12 +92,13 @@ bool TArchiveReader::ExtractToFile(const TArchiveEntry& entry, const std::wstrin
 
     try {
         std::uint64_t done = 0;
-        ReadZipEntry(FArchive.get(), entry.index, FPassword, [&](const char* data, std::size_t size) {
+        const auto write = [&](const char* data, std::size_t size) {
             if (!out.Write(data, size))
                 throw std::runtime_error("Cannot write the file " + Utf8FromWide(file));
             done += size;
             if (progress && !progress(done, entry.size)) throw TExtractionStopped();
-        });
+        };
+        ReadZipEntry(FArchive.get(), entry.index, FPassword, write, FKeysAhead ? &*FKeysAhead : nullptr);
         if (!out.Close()) throw std::runtime_error("Cannot write the file " + Utf8FromWide(file));
     } catch (const TExtractionStopped&) {
         out.Close();

@@ -1,4 +1,5 @@
 #pragma once
+#include "setupdat/WinZipAesKeysAhead.h"
 #include "setupdat/ZipHandles.h"
 
 #include <cstdint>
@@ -51,6 +52,12 @@ public:
 
     const std::vector<TArchiveEntry>& Entries() const { return FEntries; }
 
+    // The entries (their indices) that are to be extracted from now on, in
+    // this order: the keys of the encrypted ones are derived on a second
+    // thread while the one before is written. Entries extracted in another
+    // order are extracted all the same, without that help.
+    void WillExtract(std::vector<std::uint64_t> indices);
+
     // Writes the entry's plain bytes to a new file at `file`, replacing one of
     // that name. False when the progress asked to stop. Whenever it does not
     // return true, no file is left at `file`. Throws TEntryFileNotCreated when
@@ -59,7 +66,9 @@ public:
     bool ExtractToFile(const TArchiveEntry& entry, const std::wstring& file, const TExtractProgress& progress);
 
 private:
+    std::string FPath;
     TZipHandle FArchive;
     std::string FPassword;
     std::vector<TArchiveEntry> FEntries;
+    std::optional<TWinZipAesKeysAhead> FKeysAhead;
 };

@@ -97,34 +97,59 @@ struct TEntryPlan {
     TKeptVersion kept;
 };
 
-bool IsSkippedAsUnchanged(const TPackageRun& run, const TArchiveEntry& entry, const std::wstring& target)
+// The only-changed mode decides from the central directory alone (size and
+// day against the target's), so an entry it leaves alone is never read.
+bool IsLeftAlone(const TFInstall& form, const TArchiveEntry& entry, const std::wstring& target)
 {
-    return run.form.InstalovatJenRozdilneSoubory && !entry.IsFolder() && IsUnchangedTarget(target, entry);
+    return form.InstalovatJenRozdilneSoubory && !entry.IsFolder() && IsUnchangedTarget(target, entry);
+}
+
+// The entries of a package that the copy takes, each with its target; decided
+// before the first entry is read. An entry that would be written outside the
+// folder has no target and is refused when its turn comes.
+struct TTakenEntry {
+    bool taken = true;
+    std::optional<std::wstring> target;
+};
+
+std::vector<TTakenEntry> TakenEntries(const TPackageRun& run, const std::vector<TArchiveEntry>& entries)
+{
+    std::vector<TTakenEntry> taken;
+    for (const TArchiveEntry& entry : entries) {
+        TTakenEntry& decided = taken.emplace_back();
+        decided.target = JoinArchivePath(run.baseFolder, entry.name);
+        decided.taken = !decided.target || !IsLeftAlone(run.form, entry, *decided.target);
+    }
+    return taken;
+}
+
+// The file entries the copy reads, so that their keys are derived ahead.
+std::vector<std::uint64_t> FilesToExtract(const std::vector<TArchiveEntry>& entries, const std::vector<TTakenEntry>& taken)
+{
+    std::vector<std::uint64_t> files;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (taken[i].taken && taken[i].target && !entries[i].IsFolder()) files.push_back(entries[i].index);
+    return files;
 }
 
 // The changes of a package's entries go into the journal in one write before
-// the first of them. An entry without a plan is not taken.
-std::vector<std::optional<TEntryPlan>> AnnouncePackage(const TPackageRun& run, const std::vector<TArchiveEntry>& entries)
+// the first of them.
+std::vector<TEntryPlan> AnnouncePackage(const std::vector<TArchiveEntry>& entries, const std::vector<TTakenEntry>& taken)
 {
-    std::vector<std::optional<TEntryPlan>> plans(entries.size());
+    std::vector<TEntryPlan> plans(entries.size());
     ActiveJournal->BeginBatch();
     try {
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const TArchiveEntry& entry = entries[i];
-            const std::optional<std::wstring> target = JoinArchivePath(run.baseFolder, entry.name);
-            if (!target) {
-                plans[i].emplace();  // refused when its turn comes
-                continue;
-            }
-            if (IsSkippedAsUnchanged(run, entry, *target)) continue;
-            TEntryPlan& plan = plans[i].emplace();
-            ActiveJournal->CreatingFoldersFor(*target);
-            if (entry.IsFolder()) continue;
-            plan.previous = GetFileAttributesW(target->c_str());
+            if (!taken[i].taken || !taken[i].target) continue;
+            const std::wstring& target = *taken[i].target;
+            ActiveJournal->CreatingFoldersFor(target);
+            if (entries[i].IsFolder()) continue;
+            TEntryPlan& plan = plans[i];
+            plan.previous = GetFileAttributesW(target.c_str());
             if (plan.previous != INVALID_FILE_ATTRIBUTES)
-                plan.kept = ActiveJournal->ReplacingFile(*target, plan.previous);
+                plan.kept = ActiveJournal->ReplacingFile(target, plan.previous);
             else
-                ActiveJournal->CreatingFile(*target);
+                ActiveJournal->CreatingFile(target);
         }
     } catch (...) {
         ActiveJournal->EndBatch();
@@ -161,10 +186,10 @@ void ExtractTaken(TPackageRun& run, const TArchiveEntry& entry, const std::wstri
 }
 
 // `plans` is empty without a journal.
-void ProcessEntry(TPackageRun& run, const std::vector<std::optional<TEntryPlan>>& plans, std::size_t index)
+void ProcessEntry(TPackageRun& run, const TTakenEntry& taken, const std::vector<TEntryPlan>& plans, std::size_t index)
 {
     const TArchiveEntry& entry = run.reader.Entries()[index];
-    const std::optional<std::wstring> target = JoinArchivePath(run.baseFolder, entry.name);
+    const std::optional<std::wstring>& target = taken.target;
     run.form.FNameExtract = target ? *target : run.baseFolder + WithBackslashes(entry.name);
     run.form.ErrorCreate = 0;
     const std::wstring displayName = WithBackslashes(entry.name);
@@ -172,9 +197,9 @@ void ProcessEntry(TPackageRun& run, const std::vector<std::optional<TEntryPlan>>
     if (!target)
         throw std::runtime_error("The entry " + Utf8FromWide(entry.name) + " would be written outside the folder " +
                                  Utf8FromWide(run.baseFolder));
-    if (plans.empty() ? IsSkippedAsUnchanged(run, entry, *target) : !plans[index]) return;
+    if (!taken.taken) return;
     // The old file is not deleted first: it stays until the new one is complete and replaces it.
-    ExtractTaken(run, entry, displayName, plans.empty() ? nullptr : &*plans[index]);
+    ExtractTaken(run, entry, displayName, plans.empty() ? nullptr : &plans[index]);
 }
 
 // Where the user can put a package that was not found: where it was looked
@@ -204,11 +229,12 @@ void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package
 
     std::wstring baseFolder = FolderWithDelimiter(form.AdrInstall) + package.DirInstall;
     TPackageRun run{form, view, reader, baseFolder, extracting};
-    const std::vector<std::optional<TEntryPlan>> plans =
-        ActiveJournal ? AnnouncePackage(run, entries) : std::vector<std::optional<TEntryPlan>>{};
+    const std::vector<TTakenEntry> taken = TakenEntries(run, entries);
+    reader.WillExtract(FilesToExtract(entries, taken));
+    const std::vector<TEntryPlan> plans = ActiveJournal ? AnnouncePackage(entries, taken) : std::vector<TEntryPlan>{};
     for (std::size_t i = 0; i < entries.size() && !StopRequested;) {
         try {
-            ProcessEntry(run, plans, i);
+            ProcessEntry(run, taken[i], plans, i);
         } catch (const std::exception& error) {
             const std::wstring message = ExceptionMessage(error);
             LogAddError(Text(msgExtractFileError) + packagePath + L"\". " + message);

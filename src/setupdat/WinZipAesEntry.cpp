@@ -2,6 +2,7 @@
 
 #include "setupdat/RawInflater.h"
 #include "setupdat/WinZipAesCrypto.h"
+#include "setupdat/WinZipAesKeysAhead.h"
 #include "setupdat/ZipHandles.h"
 
 #include <zlib.h>
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -79,13 +82,13 @@ public:
     void Apply(std::uint8_t* data, std::size_t size)
     {
         const std::size_t blocks = (size + kBlockSize - 1) / kBlockSize;
-        FStream.assign(blocks * kBlockSize, 0);
+        if (FStream.size() < blocks * kBlockSize) FStream.resize(blocks * kBlockSize);
         for (std::size_t block = 0; block < blocks; ++block) {
             ++FCounter;
-            for (std::size_t byte = 0; byte < sizeof FCounter; ++byte)
-                FStream[block * kBlockSize + byte] = std::uint8_t(FCounter >> (8 * byte));
+            for (std::size_t byte = 0; byte < kBlockSize; ++byte)
+                FStream[block * kBlockSize + byte] = byte < sizeof FCounter ? std::uint8_t(FCounter >> (8 * byte)) : 0;
         }
-        FAes.Encrypt(FStream.data(), FStream.data(), FStream.size());
+        FAes.Encrypt(FStream.data(), FStream.data(), blocks * kBlockSize);
         for (std::size_t i = 0; i < size; ++i) data[i] ^= FStream[i];
     }
 
@@ -145,35 +148,60 @@ private:
 };
 }
 
+bool IsWinZipAes(zip_uint16_t encryptionMethod)
+{
+    return encryptionMethod == ZIP_EM_AES_128 || encryptionMethod == ZIP_EM_AES_192 ||
+           encryptionMethod == ZIP_EM_AES_256;
+}
+
+std::size_t WinZipAesKeyMaterialSize(zip_uint16_t encryptionMethod)
+{
+    return 2 * KeySize(encryptionMethod) + kVerifierSize;
+}
+
+std::vector<std::uint8_t> ReadWinZipAesSalt(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat,
+                                            const std::string& entryName)
+{
+    std::vector<std::uint8_t> salt(KeySize(stat.encryption_method) / 2);
+    TRawEntry(archive, index, entryName).Read(salt.data(), salt.size());
+    return salt;
+}
+
 void ReadWinZipAesEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, const std::string& entryName,
-                        const std::string& password, const TZipEntrySink& sink)
+                        const std::string& password, const TZipEntrySink& sink, TWinZipAesKeysAhead* keysAhead)
 {
     if (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)
         Fail(ZIP_ER_COMPNOTSUPP, "entry " + entryName + " uses compression method " +
                                      std::to_string(stat.comp_method) + ", which cannot be read together with AES");
     const std::size_t keySize = KeySize(stat.encryption_method);
-    const std::size_t headerSize = keySize / 2 + kVerifierSize;
+    const std::size_t saltSize = keySize / 2;
+    const std::size_t headerSize = saltSize + kVerifierSize;
     if (!(stat.valid & ZIP_STAT_COMP_SIZE) || stat.comp_size < headerSize + kCodeSize)
         Fail(ZIP_ER_INCONS, "cannot read entry " + entryName + ": " + ZipErrorText(ZIP_ER_INCONS));
 
     TRawEntry raw(archive, index, entryName);
     std::array<std::uint8_t, 16 + kVerifierSize> header;
     raw.Read(header.data(), headerSize);
-    const std::vector<std::uint8_t> keys =
-        DeriveWinZipAesKeys(password, header.data(), keySize / 2, 2 * keySize + kVerifierSize);
-    if (!std::equal(keys.end() - kVerifierSize, keys.end(), header.begin() + keySize / 2))
+    const std::size_t materialSize = WinZipAesKeyMaterialSize(stat.encryption_method);
+    std::optional<std::vector<std::uint8_t>> keys;
+    if (keysAhead) keys = keysAhead->Take(index, header.data(), saltSize, materialSize);
+    if (!keys) keys = DeriveWinZipAesKeys(password, header.data(), saltSize, materialSize);
+    if (!std::equal(keys->end() - kVerifierSize, keys->end(), header.begin() + saltSize))
         Fail(ZIP_ER_WRONGPASSWD, "wrong password for entry " + entryName);
 
-    TWinZipKeystream keystream(keys.data(), keySize);
-    THmacSha1 authentication(keys.data() + keySize, keySize);
+    TWinZipKeystream keystream(keys->data(), keySize);
+    THmacSha1 authentication(keys->data() + keySize, keySize);
     TPlainData plain(stat, entryName, sink);
-    std::vector<std::uint8_t> piece(kPieceSize);
-    for (std::uint64_t left = stat.comp_size - headerSize - kCodeSize; left > 0;) {
-        const std::size_t size = std::size_t(std::min<std::uint64_t>(left, piece.size()));
-        raw.Read(piece.data(), size);
-        authentication.Update(piece.data(), size);
-        keystream.Apply(piece.data(), size);
-        plain.Take(piece.data(), size);
+    const std::uint64_t dataSize = stat.comp_size - headerSize - kCodeSize;
+    // Not zeroed: every byte is read into before it is used.
+    const std::size_t pieceSize = std::size_t(std::min<std::uint64_t>(dataSize, kPieceSize));
+    const std::unique_ptr<std::uint8_t[]> piece = std::make_unique_for_overwrite<std::uint8_t[]>(pieceSize);
+    for (std::uint64_t left = dataSize; left > 0;) {
+        const std::size_t size = std::size_t(std::min<std::uint64_t>(left, pieceSize));
+        raw.Read(piece.get(), size);
+        authentication.Update(piece.get(), size);
+        keystream.Apply(piece.get(), size);
+        plain.Take(piece.get(), size);
         left -= size;
     }
     std::array<std::uint8_t, kCodeSize> code;

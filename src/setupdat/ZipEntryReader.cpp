@@ -42,11 +42,6 @@ std::string EntryName(const zip_stat_t& stat, zip_uint64_t index)
     return (stat.valid & ZIP_STAT_NAME) ? stat.name : "number " + std::to_string(index + 1);
 }
 
-bool IsAes(zip_uint16_t method)
-{
-    return method == ZIP_EM_AES_128 || method == ZIP_EM_AES_192 || method == ZIP_EM_AES_256;
-}
-
 TZipFile OpenEntry(zip_t* archive, zip_uint64_t index, zip_flags_t flags, const std::string& entryName,
                    const std::string& password)
 {
@@ -78,7 +73,7 @@ std::string ZipErrorText(int zipCode)
 }
 
 std::uint64_t ReadZipEntry(zip_t* archive, zip_uint64_t index, const std::string& password,
-                           const TZipEntrySink& sink)
+                           const TZipEntrySink& sink, TWinZipAesKeysAhead* keysAhead)
 {
     zip_stat_t stat;
     if (zip_stat_index(archive, index, 0, &stat) < 0) FailWith(zip_get_error(archive), EntryName({}, index));
@@ -97,8 +92,8 @@ std::uint64_t ReadZipEntry(zip_t* archive, zip_uint64_t index, const std::string
         count += size;
         sink(data, size);
     };
-    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && IsAes(stat.encryption_method)) {
-        ReadWinZipAesEntry(archive, index, stat, entryName, password, counted);
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && IsWinZipAes(stat.encryption_method)) {
+        ReadWinZipAesEntry(archive, index, stat, entryName, password, counted, keysAhead);
     } else {
         const auto readWhole = [&] {
             TZipFile file = OpenEntry(archive, index, 0, entryName, password);

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+class TWinZipAesKeysAhead;
+
 // Why an entry could not be read, in English and naming the entry. ZipCode is
 // libzip's code (ZIP_ER_…): ZIP_ER_WRONGPASSWD or ZIP_ER_NOPASSWD for a wrong
 // or missing password, ZIP_ER_CRC for data that fails its checksum or
@@ -34,6 +36,7 @@ using TZipEntrySink = std::function<void(const char* data, std::size_t size)>;
 // or authentication failure throws after the sink has had (part of) the data,
 // so a caller that keeps the data must drop it when this throws.
 //
-// Throws TZipEntryError for anything wrong with the entry.
+// Throws TZipEntryError for anything wrong with the entry. The keys of an AES
+// entry come from `keysAhead` when it has them.
 std::uint64_t ReadZipEntry(zip_t* archive, zip_uint64_t index, const std::string& password,
-                           const TZipEntrySink& sink);
+                           const TZipEntrySink& sink, TWinZipAesKeysAhead* keysAhead = nullptr);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 
 namespace {
 namespace fs = std::filesystem;
@@ -124,36 +125,62 @@ TEST_F(ArchiveReaderWithPackages, EmptyArchiveListsNothingAndANonArchiveThrows)
     EXPECT_THROW(TArchiveReader(Fixture(L"no-such.zip"), ""), std::runtime_error);
 }
 
-// AES in every strength, stored and deflated, as 7z writes it (AE-2) and as an
-// encoder written apart from it and from libzip does (AE-1, with a checksum);
-// each package holds an empty file and files that span several pieces.
+// Every entry, in stored order, for WillExtract.
+std::vector<std::uint64_t> AllIndices(const TArchiveReader& reader)
+{
+    std::vector<std::uint64_t> indices;
+    for (const TArchiveEntry& entry : reader.Entries()) indices.push_back(entry.index);
+    return indices;
+}
+
+// The keys of each entry derived as it is read, or ahead on the second thread.
+constexpr bool kKeysAhead[] = {false, true};
+
+const char* KeysTrace(bool ahead)
+{
+    return ahead ? "keys derived ahead" : "keys derived in turn";
+}
+
+// AES in every strength, stored and deflated, as 7z writes it (AE-2), as an
+// encoder written apart from it and from libzip does (AE-1, with a checksum)
+// and as the maker's NorvikPack does (AES-256, deflated); each package holds
+// an empty file and files that span several pieces.
 class AesArchiverWithPackages : public ArchiveReaderWithPackages, public testing::WithParamInterface<const wchar_t*> {};
 
 TEST_P(AesArchiverWithPackages, WritesEveryFileAsPacked)
 {
-    TArchiveReader reader(Fixture(GetParam()), kPassword);
-    ASSERT_EQ(reader.Entries().size(), 3u);
-    for (const TArchiveEntry& entry : reader.Entries()) {
-        const std::wstring target = scratch.Folder() + entry.FileName();
-        EXPECT_TRUE(reader.ExtractToFile(entry, target, {}));
-        EXPECT_EQ(ReadFile(target), ReadFile(Fixture(L"aes-tree/" + entry.name))) << testing::PrintToString(entry.name);
+    for (const bool ahead : kKeysAhead) {
+        SCOPED_TRACE(KeysTrace(ahead));
+        TArchiveReader reader(Fixture(GetParam()), kPassword);
+        ASSERT_EQ(reader.Entries().size(), 3u);
+        if (ahead) reader.WillExtract(AllIndices(reader));
+        for (const TArchiveEntry& entry : reader.Entries()) {
+            const std::wstring target = scratch.Folder() + entry.FileName();
+            EXPECT_TRUE(reader.ExtractToFile(entry, target, {}));
+            EXPECT_EQ(ReadFile(target), ReadFile(Fixture(L"aes-tree/" + entry.name)))
+                << testing::PrintToString(entry.name);
+        }
     }
 }
 
 TEST_P(AesArchiverWithPackages, WrongPasswordIsRefusedAndLeavesNoFile)
 {
-    TArchiveReader reader(Fixture(GetParam()), "Norvik-Package-8");
-    for (const TArchiveEntry& entry : reader.Entries()) {
-        SCOPED_TRACE(testing::PrintToString(entry.name));
-        const std::wstring target = scratch.Folder() + entry.FileName();
-        try {
-            reader.ExtractToFile(entry, target, {});
-            ADD_FAILURE() << "extracted with a wrong password";
-        } catch (const TZipEntryError& error) {
-            // One wrong password in 65,536 passes the verifier and then fails the authentication code.
-            EXPECT_TRUE(error.ZipCode == ZIP_ER_WRONGPASSWD || error.ZipCode == ZIP_ER_CRC) << error.what();
+    for (const bool ahead : kKeysAhead) {
+        SCOPED_TRACE(KeysTrace(ahead));
+        TArchiveReader reader(Fixture(GetParam()), "Norvik-Package-8");
+        if (ahead) reader.WillExtract(AllIndices(reader));
+        for (const TArchiveEntry& entry : reader.Entries()) {
+            SCOPED_TRACE(testing::PrintToString(entry.name));
+            const std::wstring target = scratch.Folder() + entry.FileName();
+            try {
+                reader.ExtractToFile(entry, target, {});
+                ADD_FAILURE() << "extracted with a wrong password";
+            } catch (const TZipEntryError& error) {
+                // One wrong password in 65,536 passes the verifier and then fails the authentication code.
+                EXPECT_TRUE(error.ZipCode == ZIP_ER_WRONGPASSWD || error.ZipCode == ZIP_ER_CRC) << error.what();
+            }
+            EXPECT_FALSE(fs::exists(NativePath(target)));
         }
-        EXPECT_FALSE(fs::exists(NativePath(target)));
     }
 }
 
@@ -162,7 +189,67 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(L"aes-7z-128-stored.zip", L"aes-7z-128-deflated.zip", L"aes-7z-192-stored.zip",
                     L"aes-7z-192-deflated.zip", L"aes-7z-256-stored.zip", L"aes-7z-256-deflated.zip",
                     L"aes-python-128-stored.zip", L"aes-python-128-deflated.zip", L"aes-python-192-stored.zip",
-                    L"aes-python-192-deflated.zip", L"aes-python-256-stored.zip", L"aes-python-256-deflated.zip"));
+                    L"aes-python-192-deflated.zip", L"aes-python-256-stored.zip", L"aes-python-256-deflated.zip",
+                    L"aes-norvikpack.zip"));
+
+// aes-many.zip: Part00.txt (empty) to Part29.txt, Part12.txt with a wrong authentication code.
+std::string ManyPacked(const std::wstring& name)
+{
+    return ReadFile(Fixture(L"aes-many-tree/" + name));
+}
+
+// The entry fails with its authentication code and leaves no file; any other is written as packed.
+void ExpectExtractedOrRefused(TArchiveReader& reader, const TArchiveEntry& entry, const std::wstring& target)
+{
+    SCOPED_TRACE(testing::PrintToString(entry.name));
+    if (entry.name != L"Part12.txt") {
+        EXPECT_TRUE(reader.ExtractToFile(entry, target, {}));
+        EXPECT_EQ(ReadFile(target), ManyPacked(entry.name));
+        return;
+    }
+    try {
+        reader.ExtractToFile(entry, target, {});
+        ADD_FAILURE() << "extracted despite a wrong authentication code";
+    } catch (const TZipEntryError& error) {
+        EXPECT_EQ(error.ZipCode, ZIP_ER_CRC);
+    }
+    EXPECT_FALSE(fs::exists(NativePath(target)));
+}
+
+// The thread runs past the failing entry while it is read; the entries after it still get their own keys.
+TEST_F(ArchiveReaderWithPackages, KeysDerivedAheadServeTheEntriesPastAFailingOne)
+{
+    TArchiveReader reader(Fixture(L"aes-many.zip"), kPassword);
+    ASSERT_EQ(reader.Entries().size(), 30u);
+    reader.WillExtract(AllIndices(reader));
+    for (const TArchiveEntry& entry : reader.Entries())
+        ExpectExtractedOrRefused(reader, entry, scratch.Folder() + entry.name);
+}
+
+// Entries read in another order than announced, and one read again, as a repeated entry is.
+TEST_F(ArchiveReaderWithPackages, KeysDerivedAheadNeverGoToAnotherEntry)
+{
+    TArchiveReader reader(Fixture(L"aes-many.zip"), kPassword);
+    reader.WillExtract(AllIndices(reader));
+    const std::vector<TArchiveEntry>& entries = reader.Entries();
+    std::vector<const TArchiveEntry*> order = {&entries[3], &entries[1], &entries[3]};
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) order.push_back(&*entry);
+    for (const TArchiveEntry* entry : order) ExpectExtractedOrRefused(reader, *entry, scratch.Folder() + entry->name);
+}
+
+// A stop inside an entry leaves no file, and the thread ends with the reader
+// although keys of later entries were still to come.
+TEST_F(ArchiveReaderWithPackages, StopInTheMiddleOfAPackageEndsTheThreadAndLeavesNoFile)
+{
+    auto reader = std::make_unique<TArchiveReader>(Fixture(L"aes-many.zip"), kPassword);
+    reader->WillExtract(AllIndices(*reader));
+    const std::vector<TArchiveEntry>& entries = reader->Entries();
+    for (std::size_t i = 0; i < 10; ++i) ExpectExtractedOrRefused(*reader, entries[i], scratch.Folder() + entries[i].name);
+    const std::wstring stopped = scratch.Folder() + entries[10].name;
+    EXPECT_FALSE(reader->ExtractToFile(entries[10], stopped, [](std::uint64_t, std::uint64_t) { return false; }));
+    EXPECT_FALSE(fs::exists(NativePath(stopped)));
+    reader.reset();
+}
 
 TEST_F(ArchiveReaderWithPackages, WrongAuthenticationCodeRefusesTheEntryAndLeavesNoFile)
 {

@@ -324,6 +324,26 @@ TEST_F(CopyFilesWithPackages, OnlyChangedModeLeavesFilesOfTheSameSizeAndDayAlone
     EXPECT_FALSE(Logged(Text(msgExtractArchive) + std::wstring(L"System\\Tisk.dll")));
 }
 
+// The mode decides from the central directory alone, so an entry it leaves
+// alone is never read: its wrong authentication code goes unnoticed.
+TEST_F(CopyFilesWithPackages, OnlyChangedModeReadsNoEntryItLeavesAlone)
+{
+    form.InstalovatJenRozdilneSoubory = true;
+    const std::string inPlace(600'001, 'k');
+    WriteFile(installFolder + L"Data.bin", inPlace);
+    SetLocalLastWrite(installFolder + L"Data.bin", 2021, 3, 4, 18);
+    Packages({{L"damaged-aes-code.zip", tiFenna}});
+    bool copied = false;
+
+    const std::vector<std::wstring> questions = AnswerEachModal({mrCancel}, [&] { copied = CopyFiles(form, view); });
+
+    EXPECT_TRUE(copied);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(ReadFile(installFolder + L"Data.bin"), inPlace);
+    EXPECT_EQ(ReadFile(installFolder + L"Text.txt"), ReadFile(PackageFixtureFolder() + L"aes-tree\\Text.txt"));
+    ExpectNoPartialFiles();
+}
+
 TEST_F(CopyFilesWithPackages, FileHeldByARunningClientIsMovedAsideAfterAnOlderCopyIsDeleted)
 {
     WriteFile(installFolder + L"Norvik.exe", "running client");

@@ -2,9 +2,10 @@
 """Makes the package fixtures of the extraction and recovery tests with real
 tools: 7z (AES), zip (traditional encryption), Python's zipfile (no
 encryption, and entry names that no archiver would write) and winzip_aes.py
-(AES written apart from 7z, with a checksum or a wrong authentication code).
+(AES written apart from 7z, with a checksum or a wrong authentication code)
+and, when given, the maker's own NorvikPack (a .exe runs under scripts/wine-run).
 
-    make_package_fixtures.py OUTPUT_FOLDER
+    make_package_fixtures.py OUTPUT_FOLDER [NORVIK_PACK]
 """
 import pathlib
 import random
@@ -35,6 +36,11 @@ AES_FILES = {
     "Text.txt": b"".join(b"Norvik radek %d\n" % n for n in range(60_000)),
     "Empty.txt": b"",
 }
+
+# Enough entries that the keys derived ahead run past a failing one: Part12.txt
+# has a wrong authentication code in aes-many.zip.
+MANY_FILES = {f"Part{n:02}.txt": b"".join(b"part %d line %d\n" % (n, line) for line in range(n * 500))
+              for n in range(30)}
 
 HOSTILE_NAMES = {
     "parent": "../escape.txt",
@@ -71,8 +77,8 @@ def pack_with_tool(archive, files, tool):
 
 def make_aes_packages(output):
     """aes-{7z,python}-{128,192,256}-{stored,deflated}.zip, each holding AES_FILES (7z writes
-    AE-2, the Python writer AE-1), and damaged-aes-code.zip, whose Data.bin has a wrong
-    authentication code."""
+    AE-2, the Python writer AE-1), damaged-aes-code.zip, whose Data.bin has a wrong
+    authentication code, and aes-many.zip."""
     with tempfile.TemporaryDirectory() as work:
         write_tree(work, AES_FILES)
         for bits in (128, 192, 256):
@@ -82,6 +88,28 @@ def make_aes_packages(output):
                 winzip_aes.write(output / f"aes-python-{bits}-{label}.zip", AES_FILES, PASSWORD, bits, 1,
                                  label == "deflated", STAMP)
     winzip_aes.write(output / "damaged-aes-code.zip", AES_FILES, PASSWORD, 256, 2, True, STAMP, wrong_code={"Data.bin"})
+    write_tree(output / "aes-many-tree", MANY_FILES)
+    winzip_aes.write(output / "aes-many.zip", MANY_FILES, PASSWORD, 256, 1, True, STAMP, wrong_code={"Part12.txt"})
+
+
+def pack_with_norvik_pack(tool, archive, files):
+    """As the maker packs: a description holding the package password, then the package."""
+    def argument(path):
+        return "Z:" + str(path).replace("/", "\\") if tool.suffix.lower() == ".exe" else str(path)
+
+    wine = [pathlib.Path(__file__).resolve().parents[3] / "scripts" / "wine-run"] if tool.suffix.lower() == ".exe" else []
+    shifted = "".join(chr(ord(c) + 64) for c in PASSWORD)
+    with tempfile.TemporaryDirectory() as work:
+        work = pathlib.Path(work)
+        (work / "setup.xml").write_text(
+            f'<?xml version="1.0" encoding="UTF-8"?>\n<Setup><Main><Password>{shifted}</Password>'
+            "<InstallLang>CZ</InstallLang><InstallDir>C:\\Norvik</InstallDir><Version>3.1.0.0042</Version>"
+            "<TechSupport>podpora@norvik.lan</TechSupport></Main><ZipFiles><ZipFile><FileName>Package.zip</FileName>"
+            "<TypInstalace>0</TypInstalace></ZipFile></ZipFiles></Setup>\n", encoding="utf-8")
+        write_tree(work / "files", files)
+        run(*wine, tool, "pack-setup", argument(work / "setup.xml"), argument(work / "setup.dat"))
+        run(*wine, tool, "pack-package", argument(work / "files"), argument(archive), "--password-from",
+            argument(work / "setup.dat"))
 
 
 def pack_with_python(archive, files):
@@ -166,6 +194,8 @@ def main():
     pack_with_python(output / "empty.zip", {})
     write_tree(output / "aes-tree", AES_FILES)
     make_aes_packages(output)
+    if len(sys.argv) > 2:
+        pack_with_norvik_pack(pathlib.Path(sys.argv[2]), output / "aes-norvikpack.zip", AES_FILES)
     (output / "broken.zip").write_bytes(b"not an archive at all")
     make_damaged_packages(output)
     for label, name in HOSTILE_NAMES.items():
