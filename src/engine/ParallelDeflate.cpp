@@ -1,7 +1,7 @@
 #include "engine/ParallelDeflate.h"
 
 #include <algorithm>
-#include <exception>
+#include <new>
 
 namespace {
 // How many bytes of files the threads may have read beyond the piece being
@@ -66,10 +66,11 @@ void TParallelDeflate::Work()
         try {
             if (!deflater) deflater.emplace();
             done = deflater->Deflate(FFiles[FPieces[index].file], FPieces[index]);
-        } catch (const std::exception& error) {
-            done.error = error.what();
+        } catch (const std::bad_alloc&) {
+            // Short texts: their strings take no memory of their own.
+            done.error = "out of memory";
         } catch (...) {
-            done.error = "unknown error";
+            done.error = "deflate failed";
         }
         {
             std::lock_guard lock(FLock);
