@@ -25,20 +25,29 @@ std::vector<TRollbackRecord> ReadRecords(const std::wstring& target)
     return text ? ParseJournal(*text) : std::vector<TRollbackRecord>{};
 }
 
-template <class TTaken>
-void RemoveFilesIn(const std::wstring& folder, TTaken taken)
+// Calls `visit` with each file and folder in the folder, "." and ".." left out.
+template <class TVisit>
+void ForEachIn(const std::wstring& folder, TVisit visit)
 {
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !taken(std::wstring_view(found.cFileName)))
-            continue;
+        const std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..") visit(found);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+template <class TTaken>
+void RemoveFilesIn(const std::wstring& folder, TTaken taken)
+{
+    ForEachIn(folder, [&](const WIN32_FIND_DATAW& found) {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !taken(std::wstring_view(found.cFileName))) return;
         const std::wstring path = folder + found.cFileName;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(path.c_str());
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    });
 }
 
 // libzip writes an archive under its name and a random suffix and renames it
@@ -59,13 +68,9 @@ std::wstring Capitals(std::wstring name)
 std::map<std::wstring, std::wstring> SpellingsIn(const std::wstring& folder)
 {
     std::map<std::wstring, std::wstring> spellings;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return spellings;
-    do {
+    ForEachIn(folder, [&](const WIN32_FIND_DATAW& found) {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) spellings.emplace(Capitals(found.cFileName), found.cFileName);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    });
     return spellings;
 }
 
@@ -97,17 +102,11 @@ void RemoveJournalFiles(const std::wstring& target)
 {
     DeleteFileW((target + kJournalFile).c_str());
     const std::wstring kept = target + kKeptFolder;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((kept + L"*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring_view name = found.cFileName;
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name == L"." || name == L"..") continue;
-            RemoveFilesIn(kept + found.cFileName + L"\\", [](std::wstring_view) { return true; });
-            RemoveDirectoryW((kept + found.cFileName).c_str());
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
+    ForEachIn(kept, [&](const WIN32_FIND_DATAW& found) {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+        RemoveFilesIn(kept + found.cFileName + L"\\", [](std::wstring_view) { return true; });
+        RemoveDirectoryW((kept + found.cFileName).c_str());
+    });
     RemoveDirectoryW(kept.c_str());
     RemoveDirectoryW((target + kJournalFolder).c_str());
 }
