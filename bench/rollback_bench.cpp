@@ -29,6 +29,31 @@ double Seconds(const std::function<void()>& step)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// An installation's files have long been on the disk when an update replaces
+// them. Files written a moment ago may not be: the system frees their space
+// for less, which would favour the run that drops them earliest.
+void WriteThrough(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring path = folder + L"\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            WriteThrough(path);
+            continue;
+        }
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) continue;
+        FlushFileBuffers(file);
+        CloseHandle(file);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
 bool Copy(TFInstall& form)
 {
     TFormCopyView view(form);
@@ -62,7 +87,9 @@ int main()
     // Best of alternating rounds, so that the page cache and the machine's other work weigh on both alike.
     double plain = 1e9, journalled = 1e9, committed = 1e9, undone = 1e9;
     for (int round = 0; round < 2; ++round) {
+        WriteThrough(form.AdrInstall);
         plain = std::min(plain, Seconds([&] { Copy(form); }));
+        WriteThrough(form.AdrInstall);
         double commit = 0;
         journalled = std::min(journalled, Seconds([&] {
             TRollbackJournal journal(form.AdrInstall);
@@ -78,6 +105,7 @@ int main()
             Copy(form);
             ActiveJournal = nullptr;
         }
+        WriteThrough(form.AdrInstall);
         undone = std::min(undone, Seconds([&] { UndoJournalledRun(form.AdrInstall); }));
     }
     std::printf("update without journal %.2f s, with journal %.2f s (%.2f s of it dropping the previous "
