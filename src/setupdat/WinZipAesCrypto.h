@@ -7,7 +7,9 @@
 #include <vector>
 
 // The primitives of WinZip's AES encryption, on the system's own crypto
-// library: CNG on Windows, OpenSSL elsewhere. Each throws std::runtime_error
+// library: CNG on Windows, OpenSSL elsewhere. On Windows, AES and the key
+// derivation run on the processor's AES and SHA instructions where it has
+// them, as CNG under Wine is slow at both. Each throws std::runtime_error
 // when the library fails.
 
 // PBKDF2 with HMAC-SHA1 and WinZip's 1,000 rounds: `size` bytes of key material.

@@ -1,10 +1,14 @@
 #include "setupdat/WinZipAesCrypto.h"
 
+#include "setupdat/AesInstructions.h"
+#include "setupdat/Sha1Instructions.h"
+
 #include <windows.h>
 
 #include <bcrypt.h>
 
 #include <cwchar>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -51,19 +55,25 @@ BCRYPT_ALG_HANDLE AesEcb()
     return provider.Handle();
 }
 
+// HMAC hashes a password longer than SHA-1's block first; the instructions' PBKDF2 leaves that to CNG.
+constexpr std::size_t kSha1BlockSize = 64;
 }
 
 std::vector<std::uint8_t> DeriveWinZipAesKeys(const std::string& password, const std::uint8_t* salt,
                                               std::size_t saltSize, std::size_t size)
 {
+    constexpr int kRounds = 1000;
+    if (Sha1InstructionsAvailable() && password.size() <= kSha1BlockSize)
+        return Pbkdf2Sha1WithInstructions(password, salt, saltSize, kRounds, size);
     std::vector<std::uint8_t> keys(size);
     Check(BCryptDeriveKeyPBKDF2(HmacSha1(), Bytes(password.data()), ULONG(password.size()), Bytes(salt),
-                                ULONG(saltSize), 1000, keys.data(), ULONG(keys.size()), 0),
+                                ULONG(saltSize), kRounds, keys.data(), ULONG(keys.size()), 0),
           "derive the key");
     return keys;
 }
 
 struct TAesBlocks::TState {
+    std::optional<TAesInstructions> instructions;
     BCRYPT_KEY_HANDLE key = nullptr;
     ~TState()
     {
@@ -73,6 +83,10 @@ struct TAesBlocks::TState {
 
 TAesBlocks::TAesBlocks(const std::uint8_t* key, std::size_t keySize) : FState(std::make_unique<TState>())
 {
+    if (TAesInstructions::Available()) {
+        FState->instructions.emplace(key, keySize);
+        return;
+    }
     Check(BCryptGenerateSymmetricKey(AesEcb(), &FState->key, nullptr, 0, Bytes(key), ULONG(keySize), 0),
           "make an AES key");
 }
@@ -81,6 +95,7 @@ TAesBlocks::~TAesBlocks() = default;
 
 void TAesBlocks::Encrypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size)
 {
+    if (FState->instructions) return FState->instructions->Encrypt(in, out, size);
     ULONG written = 0;
     Check(BCryptEncrypt(FState->key, Bytes(in), ULONG(size), nullptr, nullptr, 0, out, ULONG(size), &written, 0),
           "encrypt with AES");
