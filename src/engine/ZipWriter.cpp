@@ -50,8 +50,11 @@ std::string EntryNameUtf8(std::wstring name)
 }
 
 // A piece not yet deflated is waited for in slices this long, so that the
-// window keeps being served and a stop is seen while the threads work.
-constexpr std::chrono::milliseconds kWaitSlice{50};
+// window keeps being served and a stop is seen while the threads work. Short:
+// a message sent to the window (another program reading its controls, one
+// message per control) is answered only between two slices, as it was between
+// two blocks read when the files were deflated on this thread.
+constexpr std::chrono::milliseconds kWaitSlice{5};
 
 // What libzip is told of the deflated data it copies: the level's bits in the
 // entry's flags, as its own deflate at level 9 sets them.

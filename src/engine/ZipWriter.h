@@ -16,7 +16,7 @@ struct TArchiveItem {
 // What the writer tells while it packs, and how it is asked to stop. The
 // writer asks StopRequested when a file begins, after every piece of it that
 // goes into the archive and, while the piece is still being deflated, every
-// few hundredths of a second. All calls come on the caller's thread, from
+// few thousandths of a second. All calls come on the caller's thread, from
 // inside libzip: an exception thrown here ends the writing like any failure
 // (the archive removed) and then passes on to the caller.
 class TArchiveProgress {
