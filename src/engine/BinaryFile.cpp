@@ -32,6 +32,15 @@ std::size_t TBinaryFile::Read(char* data, std::size_t size)
     return FFile ? std::fread(data, 1, size, FFile) : 0;
 }
 
+bool TBinaryFile::Seek(std::uint64_t offset)
+{
+#ifdef _WIN32
+    return FFile && _fseeki64(FFile, std::int64_t(offset), SEEK_SET) == 0;
+#else
+    return FFile && fseeko(FFile, off_t(offset), SEEK_SET) == 0;
+#endif
+}
+
 bool TBinaryFile::Write(const char* data, std::size_t size)
 {
     return FFile && std::fwrite(data, 1, size, FFile) == size;

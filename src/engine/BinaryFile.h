@@ -26,6 +26,8 @@ public:
     bool IsOpen() const { return FFile != nullptr; }
     // How many bytes were read; fewer than asked at the end of the file or on an error.
     std::size_t Read(char* data, std::size_t size);
+    // Where the next read begins, from the start of the file; false when it cannot go there.
+    bool Seek(std::uint64_t offset);
     bool Write(const char* data, std::size_t size);
     // A read or write that went wrong, as opposed to the end of the file.
     bool Failed() const;

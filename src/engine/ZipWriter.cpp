@@ -2,10 +2,13 @@
 
 #include "base/UnicodeConvert.h"
 #include "engine/BinaryFile.h"
+#include "engine/DeflatePieces.h"
+#include "engine/ParallelDeflate.h"
 #include "setupdat/ZipHandles.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -46,9 +49,24 @@ std::string EntryNameUtf8(std::wstring name)
     return Utf8FromWide(name);
 }
 
-// The archive being written and the state its sources share. libzip reads the
-// sources only in zip_close, one after the other in entry order, so that is
-// where the files are opened, read and reported.
+// A piece not yet deflated is waited for in slices this long, so that the
+// window keeps being served and a stop is seen while the threads work. Short:
+// a message sent to the window (another program reading its controls, one
+// message per control) is answered only between two slices, as it was between
+// two blocks read when the files were deflated on this thread.
+constexpr std::chrono::milliseconds kWaitSlice{5};
+
+// What libzip is told of the deflated data it copies: the level's bits in the
+// entry's flags, as its own deflate at level 9 sets them.
+constexpr zip_uint16_t kDeflateLevelBits = 0x0006;
+constexpr zip_uint16_t kMaximumCompression = 1 << 1;
+constexpr zip_uint8_t kVersionForDeflate = 20;
+
+// The archive being written and the state its sources share. The files are
+// deflated ahead by worker threads (TParallelDeflate); libzip reads the
+// sources only in zip_close, one after the other in entry order, and copies
+// the deflated pieces as they come, which is where progress and stop are
+// served on the caller's thread.
 class TWriter {
 public:
     TWriter(const std::vector<TArchiveItem>& items, TArchiveProgress& progress) : FItems(items), FProgress(progress)
@@ -68,6 +86,7 @@ public:
         if (!archive) return Failed("cannot create " + PathText(archivePath) + ": " + CodeText(code));
         for (std::size_t i = 0; i < FItems.size(); ++i)
             if (auto failure = Add(archive.get(), i)) return *failure;
+        StartDeflating();
         if (zip_close(archive.get()) == 0) {
             archive.release();
             return {};
@@ -102,11 +121,16 @@ private:
         std::string message;
     };
 
-    // What one entry's source knows of its file; the callback's state.
+    // What one entry's source knows of its file; the callback's state. The
+    // size found before packing stands until the last piece is copied, then
+    // the bytes read and their checksum.
     struct TEntry {
         TWriter* writer;
         std::size_t index;
         std::uint64_t size;
+        std::uint64_t bytesRead = 0;
+        std::uint32_t crc = 0;
+        bool complete = false;
     };
 
     static TArchiveResult Failed(std::string reason) { return {TArchiveStatus::Failed, std::move(reason)}; }
@@ -146,27 +170,39 @@ private:
         return std::nullopt;
     }
 
+    void StartDeflating()
+    {
+        std::vector<std::uint64_t> sizes;
+        for (const TEntry& entry : FEntries) {
+            FSources.push_back(FItems[entry.index].source);
+            sizes.push_back(entry.size);
+        }
+        FDeflate.emplace(FSources, CutIntoPieces(sizes), DeflateThreadCount());
+    }
+
     static zip_int64_t SourceCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
     {
-        const TEntry& entry = *static_cast<TEntry*>(state);
+        TEntry& entry = *static_cast<TEntry*>(state);
         return entry.writer->OnSource(entry, data, length, command);
     }
 
     // No exception may go back into libzip: one is kept and thrown again
     // once zip_close has given up.
-    zip_int64_t OnSource(const TEntry& entry, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    zip_int64_t OnSource(TEntry& entry, void* data, zip_uint64_t length, zip_source_cmd_t command)
     {
         try {
             switch (command) {
             case ZIP_SOURCE_OPEN: return Open(entry);
-            case ZIP_SOURCE_READ: return Read(static_cast<char*>(data), length);
-            case ZIP_SOURCE_CLOSE: FFile.Close(); return 0;
+            case ZIP_SOURCE_READ: return Read(entry, static_cast<unsigned char*>(data), length);
+            case ZIP_SOURCE_CLOSE: return 0;
             case ZIP_SOURCE_STAT: return Stat(entry, static_cast<zip_stat_t*>(data));
+            case ZIP_SOURCE_GET_FILE_ATTRIBUTES: return Attributes(static_cast<zip_file_attributes_t*>(data));
             case ZIP_SOURCE_ERROR: return zip_error_to_data(&FError, data, length);
             case ZIP_SOURCE_FREE: return 0;
             case ZIP_SOURCE_SUPPORTS:
                 return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                                      ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+                                                      ZIP_SOURCE_STAT, ZIP_SOURCE_GET_FILE_ATTRIBUTES,
+                                                      ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
             default: return Fail(ZIP_ER_OPNOTSUPP, 0);
             }
         } catch (...) {
@@ -175,48 +211,88 @@ private:
         }
     }
 
-    zip_int64_t Open(const TEntry& entry)
+    zip_int64_t Open(TEntry& entry)
     {
         FCurrent = entry.index;
         FDone = 0;
+        FPiece.reset();
+        FPieceCopied = 0;
         MeasureSpace();
         FProgress.FileStarted(FCurrent, Current());
-        if (FProgress.StopRequested()) return Stop();
-        FFile.Open(Current().source, TBinaryFile::TMode::Read);
-        if (!FFile.IsOpen()) return SourceFailed(errno);
-        return 0;
+        if (FProgress.StopRequested()) Stop();
+        return FStopped ? -1 : 0;
     }
 
-    zip_int64_t Read(char* data, zip_uint64_t length)
+    // Hands libzip the entry's deflated pieces as they are ready, as they are.
+    zip_int64_t Read(TEntry& entry, unsigned char* data, zip_uint64_t length)
     {
-        const std::size_t read = FFile.Read(data, std::size_t(std::min<zip_uint64_t>(length, 1 << 20)));
-        if (FFile.Failed()) return SourceFailed(errno);
-        FDone += std::uint64_t(read);
-        FReadSinceMeasured += std::uint64_t(read);
+        while (!FPiece || FPieceCopied == FPiece->data.size()) {
+            if (FPiece && FPiece->piece.lastOfFile) return 0;
+            if (!TakePiece(entry)) return -1;
+        }
+        const std::size_t count = std::size_t(std::min<zip_uint64_t>(length, FPiece->data.size() - FPieceCopied));
+        std::memcpy(data, FPiece->data.data() + FPieceCopied, count);
+        FPieceCopied += count;
+        return zip_int64_t(count);
+    }
+
+    // False when the stop came or the file could not be read.
+    bool TakePiece(TEntry& entry)
+    {
+        for (;;) {
+            FPiece = FDeflate->TakeNext(kWaitSlice);
+            if (FPiece) break;
+            FProgress.FileBytes(FDone, entry.size);
+            if (FProgress.StopRequested()) return Stop();
+        }
+        FPieceCopied = 0;
+        if (!FPiece->error.empty()) return SourceFailed(FPiece->error);
+        entry.crc = std::uint32_t(crc32_combine(entry.crc, FPiece->crc, z_off_t(FPiece->bytesRead)));
+        entry.bytesRead += FPiece->bytesRead;
+        entry.complete = FPiece->piece.lastOfFile;
+        FDone += FPiece->bytesRead;
+        FReadSinceMeasured += FPiece->bytesRead;
         if (FReadSinceMeasured >= kSpaceSampleBytes) MeasureSpace();
-        FProgress.FileBytes(FDone, FEntries[FCurrent].size);
+        FProgress.FileBytes(FDone, entry.size);
         if (FProgress.StopRequested()) return Stop();
-        return zip_int64_t(read);
+        return true;
     }
 
     static zip_int64_t Stat(const TEntry& entry, zip_stat_t* stat)
     {
         zip_stat_init(stat);
-        stat->size = entry.size;
-        stat->valid |= ZIP_STAT_SIZE;
+        stat->size = entry.complete ? entry.bytesRead : entry.size;
+        stat->comp_method = ZIP_CM_DEFLATE;
+        stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD;
+        if (entry.complete) {
+            stat->crc = entry.crc;
+            stat->valid |= ZIP_STAT_CRC;
+        }
         return sizeof(zip_stat_t);
     }
 
-    zip_int64_t Stop()
+    static zip_int64_t Attributes(zip_file_attributes_t* attributes)
     {
-        FStopped = true;
-        return Fail(ZIP_ER_CANCELLED, 0);
+        zip_file_attributes_init(attributes);
+        attributes->valid |= ZIP_FILE_ATTRIBUTES_VERSION_NEEDED | ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+        attributes->version_needed = kVersionForDeflate;
+        attributes->general_purpose_bit_mask = kDeflateLevelBits;
+        attributes->general_purpose_bit_flags = kMaximumCompression;
+        return sizeof(zip_file_attributes_t);
     }
 
-    zip_int64_t SourceFailed(int systemCode)
+    bool Stop()
     {
-        FSourceError = TSourceFailure{systemCode ? std::strerror(systemCode) : "read error"};
-        return Fail(ZIP_ER_READ, systemCode);
+        FStopped = true;
+        Fail(ZIP_ER_CANCELLED, 0);
+        return false;
+    }
+
+    bool SourceFailed(const std::string& message)
+    {
+        FSourceError = TSourceFailure{message};
+        Fail(ZIP_ER_READ, 0);
+        return false;
     }
 
     zip_int64_t Fail(int zipCode, int systemCode)
@@ -228,16 +304,20 @@ private:
     const std::vector<TArchiveItem>& FItems;
     TArchiveProgress& FProgress;
     std::vector<TEntry> FEntries;
+    std::vector<std::wstring> FSources;
     std::wstring FOutputFolder;
     std::optional<std::uint64_t> FAvailable;
     std::uint64_t FReadSinceMeasured = 0;
-    TBinaryFile FFile;
     std::size_t FCurrent = 0;
     std::uint64_t FDone = 0;
+    std::optional<TDeflatedPiece> FPiece;
+    std::size_t FPieceCopied = 0;
     zip_error_t FError;
     bool FStopped = false;
     std::optional<TSourceFailure> FSourceError;
     std::exception_ptr FEscaped;
+    // Last, so that its threads end before the state they read goes.
+    std::optional<TParallelDeflate> FDeflate;
 };
 
 void RemoveArchive(const std::wstring& archive)

@@ -14,9 +14,11 @@ struct TArchiveItem {
 };
 
 // What the writer tells while it packs, and how it is asked to stop. The
-// writer asks StopRequested when a file begins and after every piece read.
-// The calls come from inside libzip: an exception thrown here ends the writing
-// like any failure (the archive removed) and then passes on to the caller.
+// writer asks StopRequested when a file begins, after every piece of it that
+// goes into the archive and, while the piece is still being deflated, every
+// few thousandths of a second. All calls come on the caller's thread, from
+// inside libzip: an exception thrown here ends the writing like any failure
+// (the archive removed) and then passes on to the caller.
 class TArchiveProgress {
 public:
     virtual ~TArchiveProgress() = default;
@@ -38,7 +40,9 @@ struct TArchiveResult {
 };
 
 // Writes a new archive (replacing a file of the same name) holding the items in
-// their order, deflated at the highest level, each with its file's time of
-// last change. Anything but Written leaves no file at the archive's path.
+// their order, deflated at a level that packs as tightly as zip -9, each with
+// its file's time of last change. The files are deflated on as many threads as
+// the processor has cores. Anything but Written leaves no file at the
+// archive's path.
 TArchiveResult WriteZipArchive(const std::wstring& archive, const std::vector<TArchiveItem>& items,
                                TArchiveProgress& progress);

@@ -68,6 +68,21 @@ def stop_at_a_held_file(test, folder):
     return aside
 
 
+def slow_to_deflate(size):
+    """Bytes that any deflate at its highest level packs slowly (well under 2 MB/s a core):
+    random letters of a four-letter alphabet, in which every short string recurs everywhere,
+    so that the search for the longest match always runs to its limit. A backup of them
+    lasts long enough to be watched, whatever the number of cores, while the bytes are
+    written in a moment."""
+    return os.urandom(size).translate(bytes(b"ACGT"[i % 4] for i in range(256)))
+
+
+def unfinished_archives(folder):
+    """The backup archives that are being written: libzip writes to a temporary name beside
+    the archive and renames it when it is complete."""
+    return sorted(p.name for p in (folder / "Backup").glob("*.zip.*"))
+
+
 def file_in(folder, relative):
     """The file that a Windows program means by the relative path: letter case ignored."""
     path = Path(folder)
@@ -347,12 +362,17 @@ class CommandLineUpdateTest(InstallRunTestCase):
 
     def test_an_update_killed_during_the_backup_leaves_nothing_behind_after_the_next_start(self):
         folder = previous_installation(self)
-        # Enough data for the backup to take a while at the highest compression.
-        (folder / "System" / "Archiv.bin").write_bytes(os.urandom(40 * 1024 * 1024))
+        (folder / "System" / "Archiv.bin").write_bytes(slow_to_deflate(16 * 1024 * 1024))
         before = folder_snapshot(folder)
         killed = self.start_installer(windows_path(folder), exe=demo_installer_with_packages(self))
-        Wizard(self.driver.wait_window(cls="TFInstall", timeout=60)).wait_page("tsZaloha", timeout=60)
+        wizard = Wizard(self.driver.wait_window(cls="TFInstall", timeout=60))
+        wizard.wait_page("tsZaloha", timeout=60)
+        self.driver.wait_until(lambda: unfinished_archives(folder), timeout=60, what="the archive being written")
+        self.assertEqual(wizard.active_page(), "tsZaloha")
         killed.kill()
+        self.assertNotEqual(unfinished_archives(folder), [], "killed while the archive was being written")
+        self.assertEqual(folder_snapshot(folder, leave_out=("Backup", "NorvikInstall.rollback")), before,
+                         "killed before any file was replaced")
         self.assertTrue((folder / "NorvikInstall.rollback").exists(), "the journal comes before the backup")
 
         self.installer = self.start_installer(windows_path(folder), exe=demo_installer_with_packages(self, Version=OLDEST),
@@ -361,4 +381,4 @@ class CommandLineUpdateTest(InstallRunTestCase):
         self.answer("Chyba", NEWER_IN_FOLDER, "OKBtn")
         self.assertEqual(self.installer.wait(timeout=120), EXIT_FAILED)
         self.assertEqual(folder_snapshot(folder), before)
-        self.assertEqual([p.name for p in (folder / "Backup").glob("*.zip.*")], [], "no unfinished archive")
+        self.assertEqual(unfinished_archives(folder), [])

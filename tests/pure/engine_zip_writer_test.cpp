@@ -1,5 +1,7 @@
 #include "engine/ZipWriter.h"
 
+#include "engine/DeflatePieces.h"
+
 #include "base/UnicodeConvert.h"
 #include "setupdat/ZipEntryReader.h"
 #include "setupdat/ZipHandles.h"
@@ -16,7 +18,8 @@
 namespace {
 namespace fs = std::filesystem;
 
-// Records what the writer reports and asks for a stop as a file begins.
+// Records what the writer reports and asks for a stop as a file begins or
+// once a file has been reported half done.
 class TRecordingProgress : public TArchiveProgress {
 public:
     void FileStarted(std::size_t index, const TArchiveItem&) override { started.push_back(index); }
@@ -24,11 +27,18 @@ public:
     {
         EXPECT_LE(done, size);
         lastDone = done;
+        halfDone = done > 0 && done >= size / 2;
         ++pieces;
     }
-    bool StopRequested() override { return stopAtFile && !started.empty() && started.back() == *stopAtFile; }
+    bool StopRequested() override
+    {
+        const bool atFile = !started.empty() && started.back() == stopAtFile;
+        return atFile && (!stopHalfWay || halfDone);
+    }
 
     std::optional<std::size_t> stopAtFile;
+    bool stopHalfWay = false;
+    bool halfDone = false;
     std::vector<std::size_t> started;
     std::uint64_t lastDone = 0;
     int pieces = 0;
@@ -42,8 +52,20 @@ std::string RandomBytes(std::size_t size)
     return bytes;
 }
 
-// An installation in miniature: a large file that does not compress, text
-// that does, an empty file and a Czech name in a sub-folder.
+// Text that compresses, but not to nothing: lines of records that differ.
+std::string Records(std::size_t size)
+{
+    std::mt19937 generator(11);
+    std::string text;
+    while (text.size() < size)
+        text += std::to_string(generator() % 100000) + ";Novák;" + std::to_string(generator() % 1000000) + "\r\n";
+    text.resize(size);
+    return text;
+}
+
+// An installation in miniature: a file of several MiB that does not compress,
+// one larger than what is deflated whole, text that compresses, an empty file
+// and a Czech name in a sub-folder.
 struct TInstallation {
     TScratchFolder folder{"norvik-zipwriter-"};
     std::vector<std::pair<std::wstring, std::string>> files = {
@@ -51,6 +73,7 @@ struct TInstallation {
         {L"Norvik.INI", std::string(200000, 'x') + "[Norvik]\r\nServer=SQL1\r\n"},
         {L"System\\empty.dll", ""},
         {L"Help\\cs\\Příručka účetní.txt", "Nápověda"},
+        {L"Data\\export.csv", Records(std::size_t(2 * kWholeFileLimit + 12345))},
     };
     std::vector<TArchiveItem> items;
 
@@ -133,8 +156,8 @@ TEST_F(ZipWriter, PacksEveryFileUnderItsRelativeNameWithItsBytesAndTime)
         EXPECT_EQ(found->second.method, ZIP_CM_DEFLATE) << found->first;
         EXPECT_LE(std::abs(double(found->second.modified - FileTime(NativePath(item.source)))), 2.0) << found->first;
     }
-    EXPECT_EQ(progress.started, (std::vector<std::size_t>{0, 1, 2, 3}));
-    EXPECT_GT(progress.pieces, 3) << "the large file is reported piece by piece";
+    EXPECT_EQ(progress.started, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+    EXPECT_GE(progress.pieces, int(2 * kWholeFileLimit / kFilePartBytes)) << "the large file is reported piece by piece";
 }
 
 #ifdef NORVIK_ZIP_CHECK_SCRIPT
@@ -162,14 +185,25 @@ TEST_F(ZipWriter, ReplacesAFileOfTheSameName)
 }
 
 // However the writing ends early, nothing is left in the backup folder: no
-// archive and no temporary file of the writer.
+// archive and no temporary file of the writer, while the threads that
+// deflate ahead are still at work.
 TEST_F(ZipWriter, StopInTheMiddleLeavesNoArchive)
 {
-    progress.stopAtFile = 2;
-    const TArchiveResult result = WriteZipArchive(WidePath(installation.Archive()), installation.items, progress);
-    EXPECT_EQ(result.status, TArchiveStatus::Stopped);
-    EXPECT_EQ(progress.started, (std::vector<std::size_t>{0, 1, 2}));
-    EXPECT_TRUE(LeftInFolder(installation.Archive().parent_path()).empty());
+    struct TCase {
+        std::size_t file;
+        bool halfWay;
+    };
+    for (const TCase stop : {TCase{2, false}, TCase{4, true}}) {
+        SCOPED_TRACE(testing::Message() << "stop at file " << stop.file << (stop.halfWay ? " half way" : ""));
+        TRecordingProgress stopping;
+        stopping.stopAtFile = stop.file;
+        stopping.stopHalfWay = stop.halfWay;
+        const TArchiveResult result = WriteZipArchive(WidePath(installation.Archive()), installation.items, stopping);
+        EXPECT_EQ(result.status, TArchiveStatus::Stopped);
+        EXPECT_EQ(stopping.started.back(), stop.file);
+        if (stop.halfWay) EXPECT_LT(stopping.lastDone, installation.files[stop.file].second.size());
+        EXPECT_TRUE(LeftInFolder(installation.Archive().parent_path()).empty());
+    }
 }
 
 TEST_F(ZipWriter, FileThatCannotBeReadFailsNamingItAndLeavesNoArchive)
@@ -178,6 +212,28 @@ TEST_F(ZipWriter, FileThatCannotBeReadFailsNamingItAndLeavesNoArchive)
     const TArchiveResult result = WriteZipArchive(WidePath(installation.Archive()), installation.items, progress);
     EXPECT_EQ(result.status, TArchiveStatus::Failed);
     EXPECT_NE(result.reason.find("empty.dll"), std::string::npos) << result.reason;
+    EXPECT_TRUE(LeftInFolder(installation.Archive().parent_path()).empty());
+}
+
+// The pieces are read on threads, ahead of the writing: a file that is there
+// when the packing starts but cannot be read still fails the archive under
+// its own name, however many files around it are being deflated.
+TEST_F(ZipWriter, FileThatFailsWhileOthersAreDeflatedFailsNamingIt)
+{
+    std::vector<TArchiveItem> items;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "page" + std::to_string(i) + ".html";
+        items.push_back({WriteScratchFile(installation.folder, name, Records(64 * 1024 + i)), WidePath(name)});
+    }
+    // A folder passes for a file until it is read.
+    fs::create_directories(installation.folder.Path() / "Unreadable.dll");
+    items.insert(items.begin() + 25, {WidePath(installation.folder.Path() / "Unreadable.dll"), L"Unreadable.dll"});
+
+    const TArchiveResult result = WriteZipArchive(WidePath(installation.Archive()), items, progress);
+    EXPECT_EQ(result.status, TArchiveStatus::Failed);
+    EXPECT_NE(result.reason.find("cannot read"), std::string::npos) << result.reason;
+    EXPECT_NE(result.reason.find("Unreadable.dll"), std::string::npos) << result.reason;
+    EXPECT_EQ(progress.started.back(), 25u);
     EXPECT_TRUE(LeftInFolder(installation.Archive().parent_path()).empty());
 }
 
@@ -199,5 +255,31 @@ TEST_F(ZipWriter, ErrorOfTheProgressPassesOnAndLeavesNoArchive)
     } throwing;
     EXPECT_THROW(WriteZipArchive(WidePath(installation.Archive()), installation.items, throwing), std::runtime_error);
     EXPECT_TRUE(LeftInFolder(installation.Archive().parent_path()).empty());
+}
+
+// Whole files up to the limit, parts of a fixed size beyond it, the last part
+// of each file marked.
+TEST(DeflatePieces, LargeFilesAreCutIntoPartsAndSmallOnesStayWhole)
+{
+    const std::uint64_t part = kFilePartBytes;
+    const std::vector<TDeflatePiece> pieces = CutIntoPieces({0, kWholeFileLimit, kWholeFileLimit + 1, 7});
+    const std::vector<TDeflatePiece> expected = {
+        {0, 0, 0, true},
+        {1, 0, kWholeFileLimit, true},
+        {2, 0, part, false},
+        {2, part, part, false},
+        {2, 2 * part, part, false},
+        {2, 3 * part, part, false},
+        {2, 4 * part, 1, true},
+        {3, 0, 7, true},
+    };
+    ASSERT_EQ(pieces.size(), expected.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pieces[i].file, expected[i].file);
+        EXPECT_EQ(pieces[i].offset, expected[i].offset);
+        EXPECT_EQ(pieces[i].length, expected[i].length);
+        EXPECT_EQ(pieces[i].lastOfFile, expected[i].lastOfFile);
+    }
 }
 }
