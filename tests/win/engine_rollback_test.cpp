@@ -338,17 +338,19 @@ TEST_F(RollbackWithPackages, ARunKilledAtAnyMomentIsGivenBackAtTheNextStart)
         WriteFile(folder + L"\\System\\Archiv.bin", archive);
     };
 
-    // How long a whole run lasts from the moment its journal appears.
-    TScratchFolder calibration{"norvik-killed-"};
-    std::mt19937 calibrationRandom(0);
-    makeInstallation(calibration.Folder() + L"Norvik", calibrationRandom);
-    ULONGLONG runLength = 0;
-    {
+    // How long a whole run lasts from the moment its journal appears: the
+    // shortest of three, as the first run of a process meets cold caches and
+    // a longer measure would send many kills past the run's end.
+    ULONGLONG runLength = ~0ull;
+    for (unsigned calibrationSeed = 0; calibrationSeed < 3; ++calibrationSeed) {
+        TScratchFolder calibration{"norvik-killed-"};
+        std::mt19937 calibrationRandom(calibrationSeed);
+        makeInstallation(calibration.Folder() + L"Norvik", calibrationRandom);
         TRunProcess run(calibration.Folder() + L"Norvik", packages);
         ASSERT_TRUE(WaitForTheJournal(calibration.Folder() + L"Norvik", run));
         const ULONGLONG started = GetTickCount64();
         ASSERT_EQ(run.Wait(), 0u) << "an undisturbed run completes";
-        runLength = GetTickCount64() - started;
+        runLength = std::min(runLength, GetTickCount64() - started);
     }
 
     // What a whole run makes of the installation of a seed.
