@@ -14,8 +14,7 @@ namespace {
 // libdeflate's level that packs at least as tightly as zip -9 in well under
 // half its time; the parts of large files, which libdeflate cannot continue
 // from one buffer to the next, go through zlib.
-constexpr int kWholeFileLevel = 9;
-constexpr int kPartLevel = 9;
+constexpr int kLevel = 9;
 constexpr std::size_t kDictionaryBytes = 32 * 1024;
 
 std::string ReadError()
@@ -24,10 +23,10 @@ std::string ReadError()
 }
 }
 
-TPieceDeflater::TPieceDeflater() : FWhole(libdeflate_alloc_compressor(kWholeFileLevel))
+TPieceDeflater::TPieceDeflater() : FWhole(libdeflate_alloc_compressor(kLevel))
 {
     if (!FWhole) throw std::bad_alloc();
-    if (deflateInit2(&FPart, kPartLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (deflateInit2(&FPart, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         libdeflate_free_compressor(FWhole);
         throw std::bad_alloc();
     }

@@ -130,7 +130,7 @@ bool Sha1InstructionsAvailable()
 std::vector<std::uint8_t> Pbkdf2Sha1WithInstructions(const std::string& password, const std::uint8_t* salt,
                                                      std::size_t saltSize, int rounds, std::size_t size)
 {
-    if (password.size() > kBlockSize || saltSize + 4 > kBlockSize - 9)
+    if (password.size() > kSha1InstructionsMaxPassword || saltSize + 4 > kBlockSize - 9)
         throw std::invalid_argument("PBKDF2 with SHA instructions takes no password or salt this long");
     const THmacPads pads(password);
     std::vector<std::uint8_t> keys(size);

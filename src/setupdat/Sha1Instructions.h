@@ -11,7 +11,12 @@
 // Whether this processor has the instructions; nothing else may be used without them.
 bool Sha1InstructionsAvailable();
 
+// The longest password the instructions' PBKDF2 takes: HMAC hashes a longer
+// one first, which is left to the caller's other way.
+constexpr std::size_t kSha1InstructionsMaxPassword = 64;
+
 // `size` bytes of PBKDF2-HMAC-SHA1 key material. Takes passwords of at most
-// 64 bytes and salts of at most 51; throws std::invalid_argument for longer ones.
+// kSha1InstructionsMaxPassword bytes and salts of at most 51; throws
+// std::invalid_argument for longer ones.
 std::vector<std::uint8_t> Pbkdf2Sha1WithInstructions(const std::string& password, const std::uint8_t* salt,
                                                      std::size_t saltSize, int rounds, std::size_t size);

@@ -54,16 +54,13 @@ BCRYPT_ALG_HANDLE AesEcb()
     static const TProvider provider(BCRYPT_AES_ALGORITHM, 0, BCRYPT_CHAIN_MODE_ECB);
     return provider.Handle();
 }
-
-// HMAC hashes a password longer than SHA-1's block first; the instructions' PBKDF2 leaves that to CNG.
-constexpr std::size_t kSha1BlockSize = 64;
 }
 
 std::vector<std::uint8_t> DeriveWinZipAesKeys(const std::string& password, const std::uint8_t* salt,
                                               std::size_t saltSize, std::size_t size)
 {
     constexpr int kRounds = 1000;
-    if (Sha1InstructionsAvailable() && password.size() <= kSha1BlockSize)
+    if (Sha1InstructionsAvailable() && password.size() <= kSha1InstructionsMaxPassword)
         return Pbkdf2Sha1WithInstructions(password, salt, saltSize, kRounds, size);
     std::vector<std::uint8_t> keys(size);
     Check(BCryptDeriveKeyPBKDF2(HmacSha1(), Bytes(password.data()), ULONG(password.size()), Bytes(salt),

@@ -5,6 +5,7 @@
 #include "setupdat/WinZipAesKeysAhead.h"
 #include "setupdat/ZipHandles.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -22,6 +23,10 @@ constexpr std::size_t kCodeSize = 10;
 // enough to stay out of the way of the memory bound.
 constexpr std::size_t kPieceSize = 256 * 1024;
 static_assert(kPieceSize % kBlockSize == 0);
+// Entries up to this size, packed and plain, are read whole and inflated by
+// libdeflate in one call, about twice as fast as zlib's streaming inflate;
+// larger ones stream in pieces to keep memory bounded.
+constexpr std::uint64_t kWholeEntryLimit = 4 << 20;
 
 [[noreturn]] void Fail(int zipCode, const std::string& message)
 {
@@ -146,6 +151,59 @@ private:
     TRawInflater FInflater;
     bool FInflates = true;
 };
+
+// The plain bytes of a whole entry read at once, checked before the sink sees
+// any of them; handed over piece by piece so that progress and a stop come as
+// often as when streaming.
+class TWholeEntry {
+public:
+    TWholeEntry(const zip_stat_t& stat, const std::string& entryName) : FStat(stat), FEntryName(entryName) {}
+
+    static bool Fits(const zip_stat_t& stat, std::uint64_t dataSize)
+    {
+        return (stat.valid & ZIP_STAT_SIZE) && stat.size <= kWholeEntryLimit && dataSize <= kWholeEntryLimit;
+    }
+
+    // Decrypts `packed` in place; `codeMatches` is whether its authentication code passed.
+    void Take(std::vector<std::uint8_t>& packed, bool codeMatches, const TZipEntrySink& sink)
+    {
+        if (!codeMatches) FailChecksum(FEntryName);
+        std::vector<std::uint8_t> inflated;
+        const std::vector<std::uint8_t>& plain = FStat.comp_method == ZIP_CM_STORE ? packed : Inflate(packed, inflated);
+        if (plain.size() != FStat.size) FailChecksum(FEntryName);
+        // AE-2 leaves the checksum zero, the authentication code standing in for it.
+        if ((FStat.valid & ZIP_STAT_CRC) && FStat.crc != 0 &&
+            libdeflate_crc32(0, plain.data(), plain.size()) != FStat.crc)
+            FailChecksum(FEntryName);
+        for (std::size_t done = 0; done < plain.size();) {
+            const std::size_t size = std::min(plain.size() - done, kPieceSize);
+            sink(reinterpret_cast<const char*>(plain.data() + done), size);
+            done += size;
+        }
+    }
+
+private:
+    const std::vector<std::uint8_t>& Inflate(const std::vector<std::uint8_t>& packed,
+                                             std::vector<std::uint8_t>& inflated) const
+    {
+        const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
+            libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+        if (!decompressor) throw TZipEntryError("cannot start inflating " + FEntryName, ZIP_ER_MEMORY);
+        inflated.resize(FStat.size);
+        std::size_t made = 0;
+        switch (libdeflate_deflate_decompress(decompressor.get(), packed.data(), packed.size(), inflated.data(),
+                                              inflated.size(), &made)) {
+        case LIBDEFLATE_SUCCESS: inflated.resize(made); return inflated;
+        // More than the central directory says: the size check fails it.
+        case LIBDEFLATE_INSUFFICIENT_SPACE: FailChecksum(FEntryName);
+        default:
+            Fail(ZIP_ER_COMPRESSED_DATA, "entry " + FEntryName + " is damaged: its compressed data does not inflate");
+        }
+    }
+
+    const zip_stat_t& FStat;
+    const std::string& FEntryName;
+};
 }
 
 bool IsWinZipAes(zip_uint16_t encryptionMethod)
@@ -191,8 +249,29 @@ void ReadWinZipAesEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st
 
     TWinZipKeystream keystream(keys->data(), keySize);
     THmacSha1 authentication(keys->data() + keySize, keySize);
-    TPlainData plain(stat, entryName, sink);
     const std::uint64_t dataSize = stat.comp_size - headerSize - kCodeSize;
+    const auto codeMatches = [&] {
+        std::array<std::uint8_t, kCodeSize> code;
+        raw.Read(code.data(), code.size());
+        const std::array<std::uint8_t, 20> expected = authentication.Finish();
+        return std::equal(code.begin(), code.end(), expected.begin());
+    };
+    // Decrypted in pieces of its own, the keystream's buffer staying small.
+    const auto decrypt = [&](std::uint8_t* data, std::size_t size) {
+        for (std::size_t done = 0; done < size; done += kPieceSize)
+            keystream.Apply(data + done, std::min(size - done, kPieceSize));
+    };
+
+    if (TWholeEntry::Fits(stat, dataSize)) {
+        std::vector<std::uint8_t> packed(static_cast<std::size_t>(dataSize));
+        raw.Read(packed.data(), packed.size());
+        authentication.Update(packed.data(), packed.size());
+        decrypt(packed.data(), packed.size());
+        TWholeEntry(stat, entryName).Take(packed, codeMatches(), sink);
+        return;
+    }
+
+    TPlainData plain(stat, entryName, sink);
     // Not zeroed: every byte is read into before it is used.
     const std::size_t pieceSize = std::size_t(std::min<std::uint64_t>(dataSize, kPieceSize));
     const std::unique_ptr<std::uint8_t[]> piece = std::make_unique_for_overwrite<std::uint8_t[]>(pieceSize);
@@ -200,13 +279,10 @@ void ReadWinZipAesEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st
         const std::size_t size = std::size_t(std::min<std::uint64_t>(left, pieceSize));
         raw.Read(piece.get(), size);
         authentication.Update(piece.get(), size);
-        keystream.Apply(piece.get(), size);
+        decrypt(piece.get(), size);
         plain.Take(piece.get(), size);
         left -= size;
     }
-    std::array<std::uint8_t, kCodeSize> code;
-    raw.Read(code.data(), code.size());
-    const std::array<std::uint8_t, 20> expected = authentication.Finish();
-    if (!std::equal(code.begin(), code.end(), expected.begin())) FailChecksum(entryName);
+    if (!codeMatches()) FailChecksum(entryName);
     plain.Finish();
 }

@@ -16,6 +16,8 @@ constexpr std::size_t kAhead = 8;
 TWinZipAesKeysAhead::TWinZipAesKeysAhead(std::string archive, std::string password, std::vector<zip_uint64_t> entries)
     : FArchive(std::move(archive)), FPassword(std::move(password)), FEntries(std::move(entries))
 {
+    int code = 0;
+    FCallerArchive.reset(zip_open(FArchive.c_str(), ZIP_RDONLY, &code));
     try {
         FThread = std::thread(&TWinZipAesKeysAhead::Run, this);
     } catch (const std::system_error&) {
@@ -41,7 +43,7 @@ void TWinZipAesKeysAhead::Run()
         // What the thread cannot do, the caller does.
     }
     std::lock_guard lock(FMutex);
-    FDeriving = false;
+    FThreadAt = kNone;
     FFinished = true;
     FChanged.notify_all();
 }
@@ -56,14 +58,31 @@ void TWinZipAesKeysAhead::Work()
         FChanged.wait(lock, [&] { return FStopping || (FNext < FEntries.size() && FNext < FReached + kAhead); });
         if (FStopping) return;
         const std::size_t position = FNext++;
-        FDeriving = true;
+        FThreadAt = position;
         lock.unlock();
         std::optional<TKeys> keys = Derive(archive.get(), position);
         lock.lock();
-        FDeriving = false;
-        if (keys && position >= FReached) FReady.push_back(std::move(*keys));
+        FThreadAt = kNone;
+        if (keys && position >= FReached) Keep(std::move(*keys));
         FChanged.notify_all();
     }
+}
+
+void TWinZipAesKeysAhead::Keep(TKeys keys)
+{
+    const auto later = std::find_if(FReady.begin(), FReady.end(),
+                                    [&](const TKeys& ready) { return ready.position > keys.position; });
+    FReady.insert(later, std::move(keys));
+}
+
+void TWinZipAesKeysAhead::DeriveNextForTheCaller(std::unique_lock<std::mutex>& lock)
+{
+    if (!FCallerArchive || FNext >= FEntries.size() || FNext >= FReached + kAhead) return;
+    const std::size_t position = FNext++;
+    lock.unlock();
+    std::optional<TKeys> keys = Derive(FCallerArchive.get(), position);
+    lock.lock();
+    if (keys && position >= FReached) Keep(std::move(*keys));
 }
 
 std::optional<TWinZipAesKeysAhead::TKeys> TWinZipAesKeysAhead::Derive(zip_t* archive, std::size_t position) const
@@ -91,10 +110,12 @@ std::optional<std::vector<std::uint8_t>> TWinZipAesKeysAhead::Take(zip_uint64_t 
     if (listed == FEntries.end()) return std::nullopt;
     const std::size_t position = std::size_t(listed - FEntries.begin());
     FReached = position + 1;
-    if (FNext <= position)
+    if (FNext <= position) {
         FNext = position + 1;  // not begun: the caller derives them now, and the thread goes on past it
-    else
-        FChanged.wait(lock, [&] { return FFinished || !FDeriving || FNext - 1 != position; });
+    } else if (FThreadAt == position) {
+        DeriveNextForTheCaller(lock);
+        FChanged.wait(lock, [&] { return FFinished || FThreadAt != position; });
+    }
 
     std::optional<std::vector<std::uint8_t>> keys;
     while (!FReady.empty() && FReady.front().position <= position) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "setupdat/ZipHandles.h"
+
 #include <zip.h>
 
 #include <condition_variable>
@@ -14,8 +16,10 @@
 // thread, while the caller reads the entry before: PBKDF2's 1,000 rounds an
 // entry are a third of the work on a package of many small files. The thread reads
 // only the salts, through a handle of its own on the archive, and never
-// throws: whatever it cannot do is left to the caller. Ending it (the
-// destructor) waits for at most the one derivation under way.
+// throws: whatever it cannot do is left to the caller. While the caller
+// waits for the keys the thread is deriving, it derives those of the next
+// entry itself, through a handle of its own: the two cores share the work.
+// Ending it (the destructor) waits for at most the one derivation under way.
 class TWinZipAesKeysAhead {
 public:
     // `archive` as zip_open takes it; `entries` the indices of the entries in
@@ -39,20 +43,25 @@ private:
         std::vector<std::uint8_t> keys;
     };
 
+    static constexpr std::size_t kNone = ~std::size_t(0);
+
     void Run();
     void Work();
     std::optional<TKeys> Derive(zip_t* archive, std::size_t position) const;
+    void Keep(TKeys keys);
+    void DeriveNextForTheCaller(std::unique_lock<std::mutex>& lock);
 
     const std::string FArchive;
     const std::string FPassword;
     const std::vector<zip_uint64_t> FEntries;
     std::mutex FMutex;
     std::condition_variable FChanged;
-    std::size_t FNext = 0;      // the position the thread takes next
-    std::size_t FReached = 0;   // the position after the caller's last
-    bool FDeriving = false;     // the thread is deriving the keys at FNext - 1
+    std::size_t FNext = 0;          // the position whose keys are derived next, by the thread or the caller
+    std::size_t FReached = 0;       // the position after the caller's last
+    std::size_t FThreadAt = kNone;  // the position the thread is deriving
     bool FStopping = false;
-    bool FFinished = false;     // the thread has ended or never started
-    std::deque<TKeys> FReady;
+    bool FFinished = false;         // the thread has ended or never started
+    std::deque<TKeys> FReady;       // in the order of their positions
+    TZipHandle FCallerArchive;      // the caller's own, for the keys it derives ahead
     std::thread FThread;
 };

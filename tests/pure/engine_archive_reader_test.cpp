@@ -267,10 +267,45 @@ TEST_F(ArchiveReaderWithPackages, WrongAuthenticationCodeRefusesTheEntryAndLeave
         EXPECT_EQ(std::string(error.what()),
                   "entry Data.bin fails its checksum: the password may be wrong or the entry damaged");
     }
-    EXPECT_GT(handedOver, 0u) << "the code is checked at the end of the data";
+    EXPECT_EQ(handedOver, 0u) << "an entry read whole is checked before any of it is handed over";
     EXPECT_FALSE(fs::exists(NativePath(target)));
     // The entries beside it carry their right codes.
     EXPECT_TRUE(reader.ExtractToFile(EntryNamed(reader, L"Text.txt"), scratch.Folder() + L"Text.txt", {}));
+}
+
+// Entries too large to be read whole stream piece by piece, stored (AE-1 with
+// its checksum) and deflated (7z); the authentication code of one is checked
+// only after its data was handed over, and the file is dropped then.
+TEST_F(ArchiveReaderWithPackages, LargeEntriesStreamAndAreCheckedAtTheirEnd)
+{
+    for (const wchar_t* package : {L"aes-large.zip", L"aes-large-7z.zip"}) {
+        SCOPED_TRACE(testing::PrintToString(package));
+        TArchiveReader reader(Fixture(package), kPassword);
+        reader.WillExtract(AllIndices(reader));
+        const std::wstring target = scratch.Folder() + L"Large.txt";
+        int pieces = 0;
+        EXPECT_TRUE(reader.ExtractToFile(EntryNamed(reader, L"Large.txt"), target, [&](std::uint64_t, std::uint64_t) {
+            ++pieces;
+            return true;
+        }));
+        EXPECT_EQ(ReadFile(target), ReadFile(Fixture(L"aes-large-tree/Large.txt")));
+        EXPECT_GT(pieces, 4);
+    }
+
+    TArchiveReader reader(Fixture(L"aes-large.zip"), kPassword);
+    const std::wstring target = scratch.Folder() + L"Wrong.txt";
+    std::uint64_t handedOver = 0;
+    try {
+        reader.ExtractToFile(EntryNamed(reader, L"Wrong.txt"), target, [&](std::uint64_t done, std::uint64_t) {
+            handedOver = done;
+            return true;
+        });
+        ADD_FAILURE() << "extracted despite a wrong authentication code";
+    } catch (const TZipEntryError& error) {
+        EXPECT_EQ(error.ZipCode, ZIP_ER_CRC);
+    }
+    EXPECT_EQ(handedOver, fs::file_size(NativePath(Fixture(L"aes-large-tree/Wrong.txt"))));
+    EXPECT_FALSE(fs::exists(NativePath(target)));
 }
 
 // The recovery leaves a file alone only when it holds the saved bytes; size and day alone would keep

@@ -33,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 
 namespace {
@@ -338,19 +339,23 @@ TEST_F(RollbackWithPackages, ARunKilledAtAnyMomentIsGivenBackAtTheNextStart)
         WriteFile(folder + L"\\System\\Archiv.bin", archive);
     };
 
-    // How long a whole run lasts from the moment its journal appears: the
-    // shortest of three, as the first run of a process meets cold caches and
-    // a longer measure would send many kills past the run's end.
+    // How long a run keeps its journal: the shortest of three, as the first
+    // run of a process meets cold caches. The process's own ending after that
+    // is not counted: a kill there meets a completed run.
     ULONGLONG runLength = ~0ull;
     for (unsigned calibrationSeed = 0; calibrationSeed < 3; ++calibrationSeed) {
         TScratchFolder calibration{"norvik-killed-"};
+        const std::wstring folder = calibration.Folder() + L"Norvik";
         std::mt19937 calibrationRandom(calibrationSeed);
-        makeInstallation(calibration.Folder() + L"Norvik", calibrationRandom);
-        TRunProcess run(calibration.Folder() + L"Norvik", packages);
-        ASSERT_TRUE(WaitForTheJournal(calibration.Folder() + L"Norvik", run));
+        makeInstallation(folder, calibrationRandom);
+        TRunProcess run(folder, packages);
+        ASSERT_TRUE(WaitForTheJournal(folder, run));
         const ULONGLONG started = GetTickCount64();
-        ASSERT_EQ(run.Wait(), 0u) << "an undisturbed run completes";
+        while (run.Running() && (GetFileAttributesW((folder + L"\\NorvikInstall.rollback").c_str()) !=
+                                 INVALID_FILE_ATTRIBUTES))
+            Sleep(1);
         runLength = std::min(runLength, GetTickCount64() - started);
+        ASSERT_EQ(run.Wait(), 0u) << "an undisturbed run completes";
     }
 
     // What a whole run makes of the installation of a seed.
@@ -362,28 +367,34 @@ TEST_F(RollbackWithPackages, ARunKilledAtAnyMomentIsGivenBackAtTheNextStart)
         return InstallationIn(whole.Folder() + L"Norvik");
     };
 
+    // A kill that comes after the run's end is tried again sooner, on the
+    // same installation: a run may be faster than the measure.
     int killedHalfWay = 0;
     for (unsigned seed = 1; seed <= 12; ++seed) {
-        // The delay draws on a generator of its own: the installation depends on the seed alone.
-        std::mt19937 random(seed), delays(seed + 1000);
-        const DWORD delay = DWORD(delays() % (runLength + 1));
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", killed " + std::to_string(delay) + " ms into a run of " +
-                     std::to_string(runLength) + " ms");
-        TScratchFolder scratch{"norvik-killed-"};
-        const std::wstring folder = scratch.Folder() + L"Norvik";
-        makeInstallation(folder, random);
-        const TInstallation before = InstallationIn(folder);
-        {
+        std::mt19937 delays(seed + 1000);
+        DWORD delay = DWORD(delays() % (runLength + 1));
+        std::optional<TScratchFolder> scratch;
+        std::wstring folder;
+        TInstallation before;
+        bool killed = false;
+        for (int attempt = 0; attempt < 3 && !killed; ++attempt, delay /= 2) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", killed " + std::to_string(delay) +
+                         " ms into a run of " + std::to_string(runLength) + " ms");
+            scratch.emplace("norvik-killed-");
+            folder = scratch->Folder() + L"Norvik";
+            std::mt19937 random(seed);
+            makeInstallation(folder, random);
+            before = InstallationIn(folder);
             TRunProcess run(folder, packages);
             ASSERT_TRUE(WaitForTheJournal(folder, run));
             Sleep(delay);
-            if (run.Kill() != TRunProcess::kKilled) continue;  // the run was faster this time
-        }
-        if (!HasRollbackJournal(folder)) {
+            killed = run.Kill() == TRunProcess::kKilled && HasRollbackJournal(folder);
             // Killed while it cleared its journal: the run was complete.
-            EXPECT_EQ(InstallationIn(folder), completedInstallation(seed));
-            continue;
+            if (!killed && run.Wait() == TRunProcess::kKilled) {
+                EXPECT_EQ(InstallationIn(folder), completedInstallation(seed));
+            }
         }
+        if (!killed) continue;
         ++killedHalfWay;
 
         auto nextStart = Wizard(folder);
@@ -398,7 +409,7 @@ TEST_F(RollbackWithPackages, ARunKilledAtAnyMomentIsGivenBackAtTheNextStart)
         for (const auto& [path, file] : InstallationIn(folder))
             if (file.readOnly) SetFileAttributesW((fs::path(folder) / path).c_str(), FILE_ATTRIBUTE_NORMAL);
     }
-    EXPECT_GE(killedHalfWay, 8) << "most kills are to come before the run's end";
+    EXPECT_GE(killedHalfWay, 10) << "most kills are to come before the run's end";
 }
 
 TEST_F(RollbackWithPackages, ACompletedCopyLeavesNoJournalAndADeclinedRestoreKeepsTheNewFiles)

@@ -37,6 +37,14 @@ AES_FILES = {
     "Empty.txt": b"",
 }
 
+# Larger than an entry that is read whole, so that it streams: in aes-large.zip
+# (AE-1, stored) Wrong.txt has a wrong authentication code; aes-large-7z.zip
+# holds Large.txt alone, deflated.
+LARGE_FILES = {
+    "Large.txt": b"".join(b"Norvik dlouhy radek %d\n" % n for n in range(200_000)),
+    "Wrong.txt": b"".join(b"Norvik spatny radek %d\n" % n for n in range(200_000)),
+}
+
 # Enough entries that the keys derived ahead run past a failing one: Part12.txt
 # has a wrong authentication code in aes-many.zip.
 MANY_FILES = {f"Part{n:02}.txt": b"".join(b"part %d line %d\n" % (n, line) for line in range(n * 500))
@@ -78,7 +86,7 @@ def pack_with_tool(archive, files, tool):
 def make_aes_packages(output):
     """aes-{7z,python}-{128,192,256}-{stored,deflated}.zip, each holding AES_FILES (7z writes
     AE-2, the Python writer AE-1), damaged-aes-code.zip, whose Data.bin has a wrong
-    authentication code, and aes-many.zip."""
+    authentication code, aes-large.zip, aes-large-7z.zip and aes-many.zip."""
     with tempfile.TemporaryDirectory() as work:
         write_tree(work, AES_FILES)
         for bits in (128, 192, 256):
@@ -88,6 +96,10 @@ def make_aes_packages(output):
                 winzip_aes.write(output / f"aes-python-{bits}-{label}.zip", AES_FILES, PASSWORD, bits, 1,
                                  label == "deflated", STAMP)
     winzip_aes.write(output / "damaged-aes-code.zip", AES_FILES, PASSWORD, 256, 2, True, STAMP, wrong_code={"Data.bin"})
+    write_tree(output / "aes-large-tree", LARGE_FILES)
+    winzip_aes.write(output / "aes-large.zip", LARGE_FILES, PASSWORD, 256, 1, False, STAMP, wrong_code={"Wrong.txt"})
+    run("7z", "a", "-tzip", "-p" + PASSWORD, "-mem=AES256", "-mx5", str(output / "aes-large-7z.zip"), "Large.txt",
+        cwd=output / "aes-large-tree")
     write_tree(output / "aes-many-tree", MANY_FILES)
     winzip_aes.write(output / "aes-many.zip", MANY_FILES, PASSWORD, 256, 1, True, STAMP, wrong_code={"Part12.txt"})
 
