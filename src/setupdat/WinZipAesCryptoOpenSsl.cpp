@@ -3,8 +3,6 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include "setupdat/WinZipAesCrypto.h"
 
-#include "setupdat/Sha1Instructions.h"
-
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
@@ -100,10 +98,6 @@ std::vector<std::uint8_t> DeriveWinZipAesKeys(const std::string& password, const
                                               std::size_t saltSize, std::size_t size)
 {
     constexpr int kRounds = 1000;
-    // OpenSSL's compression function, called one block at a time, takes
-    // about three times as long as the processor's SHA instructions.
-    if (Sha1InstructionsAvailable() && password.size() <= kSha1InstructionsMaxPassword)
-        return Pbkdf2Sha1WithInstructions(password, salt, saltSize, kRounds, size);
     const THmacPads pads = PadsOf(password);
     std::vector<std::uint8_t> keys(size);
     for (std::uint32_t block = 1; (block - 1) * kDigestSize < size; ++block) {
