@@ -109,7 +109,7 @@ int main()
         undone = std::min(undone, Seconds([&] { UndoJournalledRun(form.AdrInstall); }));
     }
     std::printf("update without journal %.2f s, with journal %.2f s (%.2f s of it dropping the previous "
-                "versions at the end): +%.1f %% (target <= 5 %%): %s; the journal's undo of that update %.2f s\n",
+                "versions at the end): %+.1f %% (target <= 5 %%): %s; the journal's undo of that update %.2f s\n",
                 plain, journalled, committed, (journalled / plain - 1) * 100,
                 journalled <= plain * 1.05 ? "met" : "missed", undone);
     return 0;
