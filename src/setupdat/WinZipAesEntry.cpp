@@ -164,7 +164,7 @@ public:
         return (stat.valid & ZIP_STAT_SIZE) && stat.size <= kWholeEntryLimit && dataSize <= kWholeEntryLimit;
     }
 
-    // Decrypts `packed` in place; `codeMatches` is whether its authentication code passed.
+    // `packed` is the decrypted data as stored; `codeMatches` is whether its authentication code passed.
     void Take(std::vector<std::uint8_t>& packed, bool codeMatches, const TZipEntrySink& sink)
     {
         if (!codeMatches) FailChecksum(FEntryName);
@@ -194,7 +194,7 @@ private:
         switch (libdeflate_deflate_decompress(decompressor.get(), packed.data(), packed.size(), inflated.data(),
                                               inflated.size(), &made)) {
         case LIBDEFLATE_SUCCESS: inflated.resize(made); return inflated;
-        // More than the central directory says: the size check fails it.
+        // More bytes than the central directory says: the size is wrong.
         case LIBDEFLATE_INSUFFICIENT_SPACE: FailChecksum(FEntryName);
         default:
             Fail(ZIP_ER_COMPRESSED_DATA, "entry " + FEntryName + " is damaged: its compressed data does not inflate");

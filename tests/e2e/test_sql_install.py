@@ -213,12 +213,13 @@ class SqlInstallTest(E2ETestCase):
         question = self.driver.wait_window(cls="TFMessage", title="Dotaz", timeout=30)
         question.control("OKBtn").click()
         question.wait_gone()
-        # The user's own stop needs no error message: the page is left with Previous only.
-        self.driver.wait_until(lambda: wizard.visible_buttons() == {"btnPrevious"}, timeout=30,
-                               what="only Previous on the bar")
-        self.assertEqual(wizard.active_page(), "tsSQLInstall")
-        self.assertFalse(wizard.control("PnlDownLoad").visible)
+        # The user's own stop needs no error message: the page is left with Previous only. The panel
+        # goes once the download has ended, after any box it showed was closed.
+        self.driver.wait_until(lambda: not wizard.control("PnlDownLoad").visible, timeout=30,
+                               what="the download's end")
         self.assertEqual(self.driver.windows(cls="TFMessage"), [])
+        self.assertEqual(wizard.visible_buttons(), {"btnPrevious"})
+        self.assertEqual(wizard.active_page(), "tsSQLInstall")
         self.assertFalse(self.marker.exists())
 
     def test_a_downloaded_cmd_runs_only_when_it_came_over_https(self):

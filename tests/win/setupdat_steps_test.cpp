@@ -19,6 +19,15 @@ public:
     std::vector<int> Positions;
 };
 
+// The bar of a window whose stop button is pressed once the data flows.
+class TStoppedBar : public TProgressTarget {
+public:
+    void SetPosition(int percent) override
+    {
+        if (percent > 0) StopRequested = true;
+    }
+};
+
 // libcurl is built for http and https only, so an ftp address is a web
 // address to the installer that fails at once, without a network.
 constexpr wchar_t kRefusedAddress[] = L"ftp://dl.norvik.cz/pub/base.zip";
@@ -172,4 +181,22 @@ TEST_F(SetupDatStepsOverHttp, EveryResumptionIsLoggedWithWhereTheDownloadContinu
     EXPECT_NE(entries[1].find(continues + L"140000: " + resumed + L" ("), std::wstring::npos) << entries[1];
     EXPECT_NE(entries[2].find(L"the file is downloaded again from its start: " + restarted + L" ("), std::wstring::npos)
         << entries[2];
+}
+
+// The transfer is cut by the user's stop, which needs no error box; the log
+// keeps the cause, and the stop is no failure of the run.
+TEST_F(SetupDatStepsOverHttp, TheUsersOwnStopIsLoggedButNotShownAsAnError)
+{
+    TStoppedBar bar;
+    RunFailed = false;
+    std::wstring saved;
+    EXPECT_FALSE(Run([&] {
+        return setupDat.DownloadFile(DownloadServers().Base + L"/slow/stopped-by-user.bin", saved, &bar, true);
+    }));
+    EXPECT_TRUE(Shown.empty());
+    EXPECT_TRUE(StopRequested);
+    EXPECT_FALSE(RunFailed);
+    const std::vector<std::wstring> entries = Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_NE(entries[0].find(Text(msgDownloadError)), std::wstring::npos) << entries[0];
 }
