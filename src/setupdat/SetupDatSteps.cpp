@@ -77,7 +77,7 @@ bool TSetupDat::DownloadFile(const std::wstring& URLFileName, std::wstring& Save
     LogProxyChoice(address, proxy);
     const TOutcome outcome =
         FetchFile(URLFileName, Hooks().tempFolder(), SaveFileName, WindowCallbacks(address, ProgressDown), {}, proxy);
-    // The flag was cleared above, so set now it is the user's own stop: logged, but no error to show them.
+    // The flag was cleared when the download began: set now, it is the user's own stop, logged but not an error.
     if (!outcome.Cause.empty()) ReportDownloadFailure(address, outcome.Cause, HlasitChybu && !StopRequested);
     return bool(outcome);
 }

@@ -38,6 +38,24 @@ constexpr std::uint64_t kWholeEntryLimit = 4 << 20;
     Fail(ZIP_ER_CRC, "entry " + entryName + " fails its checksum: the password may be wrong or the entry damaged");
 }
 
+[[noreturn]] void FailDoesNotInflate(const std::string& entryName)
+{
+    Fail(ZIP_ER_COMPRESSED_DATA, "entry " + entryName + " is damaged: its compressed data does not inflate");
+}
+
+// AE-2 leaves the checksum zero, the authentication code standing in for it.
+bool HasChecksum(const zip_stat_t& stat)
+{
+    return (stat.valid & ZIP_STAT_CRC) && stat.crc != 0;
+}
+
+// The plain bytes against what the central directory says of them.
+void CheckPlain(const zip_stat_t& stat, const std::string& entryName, std::uint64_t size, std::uint32_t crc)
+{
+    if ((stat.valid & ZIP_STAT_SIZE) && size != stat.size) FailChecksum(entryName);
+    if (HasChecksum(stat) && crc != stat.crc) FailChecksum(entryName);
+}
+
 std::size_t KeySize(zip_uint16_t encryptionMethod)
 {
     switch (encryptionMethod) {
@@ -83,8 +101,16 @@ class TWinZipKeystream {
 public:
     TWinZipKeystream(const std::uint8_t* key, std::size_t keySize) : FAes(key, keySize) {}
 
-    // Every piece but the last is a whole number of blocks.
+    // Every piece but the last is a whole number of blocks. A long one is
+    // taken in slices, so that the keystream's buffer stays small.
     void Apply(std::uint8_t* data, std::size_t size)
+    {
+        for (std::size_t done = 0; done < size; done += kPieceSize)
+            ApplySlice(data + done, std::min(size - done, kPieceSize));
+    }
+
+private:
+    void ApplySlice(std::uint8_t* data, std::size_t size)
     {
         const std::size_t blocks = (size + kBlockSize - 1) / kBlockSize;
         if (FStream.size() < blocks * kBlockSize) FStream.resize(blocks * kBlockSize);
@@ -97,7 +123,6 @@ public:
         for (std::size_t i = 0; i < size; ++i) data[i] ^= FStream[i];
     }
 
-private:
     TAesBlocks FAes;
     std::uint64_t FCounter = 0;
     std::vector<std::uint8_t> FStream;
@@ -126,15 +151,11 @@ public:
     void Finish() const
     {
         if (FStat.comp_method == ZIP_CM_DEFLATE) {
-            if (!FInflates)
-                Fail(ZIP_ER_COMPRESSED_DATA, "entry " + FEntryName + " is damaged: its compressed data does not inflate");
+            if (!FInflates) FailDoesNotInflate(FEntryName);
             if (!FInflater.Ended())
                 Fail(ZIP_ER_COMPRESSED_DATA, "entry " + FEntryName + " is damaged: its compressed data ends early");
         }
-        // AE-2 leaves the checksum zero, the authentication code standing in for it.
-        const bool hasChecksum = (FStat.valid & ZIP_STAT_CRC) && FStat.crc != 0;
-        if ((FStat.valid & ZIP_STAT_SIZE) && FSize != FStat.size) FailChecksum(FEntryName);
-        if (hasChecksum && FCrc != FStat.crc) FailChecksum(FEntryName);
+        CheckPlain(FStat, FEntryName, FSize, std::uint32_t(FCrc));
     }
 
 private:
@@ -145,7 +166,7 @@ private:
     uLong FCrc = crc32(0, nullptr, 0);
     const TZipEntrySink FCounted = [this](const char* data, std::size_t size) {
         FSize += size;
-        if (FStat.crc != 0) FCrc = crc32(FCrc, reinterpret_cast<const Bytef*>(data), uInt(size));
+        if (HasChecksum(FStat)) FCrc = crc32(FCrc, reinterpret_cast<const Bytef*>(data), uInt(size));
         FSink(data, size);
     };
     TRawInflater FInflater;
@@ -164,40 +185,34 @@ public:
         return (stat.valid & ZIP_STAT_SIZE) && stat.size <= kWholeEntryLimit && dataSize <= kWholeEntryLimit;
     }
 
-    // `packed` is the decrypted data as stored; `codeMatches` is whether its authentication code passed.
-    void Take(std::vector<std::uint8_t>& packed, bool codeMatches, const TZipEntrySink& sink)
+    // `data` is the decrypted data as stored; `codeMatches` is whether its authentication code passed.
+    void Take(std::vector<std::uint8_t> data, bool codeMatches, const TZipEntrySink& sink) const
     {
         if (!codeMatches) FailChecksum(FEntryName);
-        std::vector<std::uint8_t> inflated;
-        const std::vector<std::uint8_t>& plain = FStat.comp_method == ZIP_CM_STORE ? packed : Inflate(packed, inflated);
-        if (plain.size() != FStat.size) FailChecksum(FEntryName);
-        // AE-2 leaves the checksum zero, the authentication code standing in for it.
-        if ((FStat.valid & ZIP_STAT_CRC) && FStat.crc != 0 &&
-            libdeflate_crc32(0, plain.data(), plain.size()) != FStat.crc)
-            FailChecksum(FEntryName);
-        for (std::size_t done = 0; done < plain.size();) {
-            const std::size_t size = std::min(plain.size() - done, kPieceSize);
-            sink(reinterpret_cast<const char*>(plain.data() + done), size);
+        if (FStat.comp_method != ZIP_CM_STORE) data = Inflate(data);
+        CheckPlain(FStat, FEntryName, data.size(),
+                   HasChecksum(FStat) ? std::uint32_t(libdeflate_crc32(0, data.data(), data.size())) : 0);
+        for (std::size_t done = 0; done < data.size();) {
+            const std::size_t size = std::min(data.size() - done, kPieceSize);
+            sink(reinterpret_cast<const char*>(data.data() + done), size);
             done += size;
         }
     }
 
 private:
-    const std::vector<std::uint8_t>& Inflate(const std::vector<std::uint8_t>& packed,
-                                             std::vector<std::uint8_t>& inflated) const
+    std::vector<std::uint8_t> Inflate(const std::vector<std::uint8_t>& packed) const
     {
         const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
             libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
         if (!decompressor) throw TZipEntryError("cannot start inflating " + FEntryName, ZIP_ER_MEMORY);
-        inflated.resize(FStat.size);
+        std::vector<std::uint8_t> plain(FStat.size);
         std::size_t made = 0;
-        switch (libdeflate_deflate_decompress(decompressor.get(), packed.data(), packed.size(), inflated.data(),
-                                              inflated.size(), &made)) {
-        case LIBDEFLATE_SUCCESS: inflated.resize(made); return inflated;
+        switch (libdeflate_deflate_decompress(decompressor.get(), packed.data(), packed.size(), plain.data(),
+                                              plain.size(), &made)) {
+        case LIBDEFLATE_SUCCESS: plain.resize(made); return plain;
         // More bytes than the central directory says: the size is wrong.
         case LIBDEFLATE_INSUFFICIENT_SPACE: FailChecksum(FEntryName);
-        default:
-            Fail(ZIP_ER_COMPRESSED_DATA, "entry " + FEntryName + " is damaged: its compressed data does not inflate");
+        default: FailDoesNotInflate(FEntryName);
         }
     }
 
@@ -256,18 +271,12 @@ void ReadWinZipAesEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st
         const std::array<std::uint8_t, 20> expected = authentication.Finish();
         return std::equal(code.begin(), code.end(), expected.begin());
     };
-    // Decrypted in pieces of its own, the keystream's buffer staying small.
-    const auto decrypt = [&](std::uint8_t* data, std::size_t size) {
-        for (std::size_t done = 0; done < size; done += kPieceSize)
-            keystream.Apply(data + done, std::min(size - done, kPieceSize));
-    };
-
     if (TWholeEntry::Fits(stat, dataSize)) {
         std::vector<std::uint8_t> packed(static_cast<std::size_t>(dataSize));
         raw.Read(packed.data(), packed.size());
         authentication.Update(packed.data(), packed.size());
-        decrypt(packed.data(), packed.size());
-        TWholeEntry(stat, entryName).Take(packed, codeMatches(), sink);
+        keystream.Apply(packed.data(), packed.size());
+        TWholeEntry(stat, entryName).Take(std::move(packed), codeMatches(), sink);
         return;
     }
 
@@ -279,7 +288,7 @@ void ReadWinZipAesEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st
         const std::size_t size = std::size_t(std::min<std::uint64_t>(left, pieceSize));
         raw.Read(piece.get(), size);
         authentication.Update(piece.get(), size);
-        decrypt(piece.get(), size);
+        keystream.Apply(piece.get(), size);
         plain.Take(piece.get(), size);
         left -= size;
     }

@@ -251,24 +251,36 @@ TEST_F(ArchiveReaderWithPackages, StopInTheMiddleOfAPackageEndsTheThreadAndLeave
     reader.reset();
 }
 
-TEST_F(ArchiveReaderWithPackages, WrongAuthenticationCodeRefusesTheEntryAndLeavesNoFile)
-{
-    TArchiveReader reader(Fixture(L"damaged-aes-code.zip"), kPassword);
-    const std::wstring target = scratch.Folder() + L"Data.bin";
+// What extracting an entry with a wrong authentication code came to: the
+// error (ZIP_ER_CRC) and how many bytes were handed over before it.
+struct TRefusal {
+    std::string error;
     std::uint64_t handedOver = 0;
+};
+
+TRefusal RefusedForItsCode(TArchiveReader& reader, const std::wstring& name, const std::wstring& target)
+{
+    TRefusal refusal;
     try {
-        reader.ExtractToFile(EntryNamed(reader, L"Data.bin"), target, [&](std::uint64_t done, std::uint64_t) {
-            handedOver = done;
+        reader.ExtractToFile(EntryNamed(reader, name), target, [&](std::uint64_t done, std::uint64_t) {
+            refusal.handedOver = done;
             return true;
         });
         ADD_FAILURE() << "extracted despite a wrong authentication code";
     } catch (const TZipEntryError& error) {
         EXPECT_EQ(error.ZipCode, ZIP_ER_CRC);
-        EXPECT_EQ(std::string(error.what()),
-                  "entry Data.bin fails its checksum: the password may be wrong or the entry damaged");
+        refusal.error = error.what();
     }
-    EXPECT_EQ(handedOver, 0u) << "an entry read whole is checked before any of it is handed over";
     EXPECT_FALSE(fs::exists(NativePath(target)));
+    return refusal;
+}
+
+TEST_F(ArchiveReaderWithPackages, WrongAuthenticationCodeRefusesTheEntryAndLeavesNoFile)
+{
+    TArchiveReader reader(Fixture(L"damaged-aes-code.zip"), kPassword);
+    const TRefusal refusal = RefusedForItsCode(reader, L"Data.bin", scratch.Folder() + L"Data.bin");
+    EXPECT_EQ(refusal.error, "entry Data.bin fails its checksum: the password may be wrong or the entry damaged");
+    EXPECT_EQ(refusal.handedOver, 0u) << "an entry read whole is checked before any of it is handed over";
     // The entries beside it carry their right codes.
     EXPECT_TRUE(reader.ExtractToFile(EntryNamed(reader, L"Text.txt"), scratch.Folder() + L"Text.txt", {}));
 }
@@ -293,19 +305,8 @@ TEST_F(ArchiveReaderWithPackages, LargeEntriesStreamAndAreCheckedAtTheirEnd)
     }
 
     TArchiveReader reader(Fixture(L"aes-large.zip"), kPassword);
-    const std::wstring target = scratch.Folder() + L"Wrong.txt";
-    std::uint64_t handedOver = 0;
-    try {
-        reader.ExtractToFile(EntryNamed(reader, L"Wrong.txt"), target, [&](std::uint64_t done, std::uint64_t) {
-            handedOver = done;
-            return true;
-        });
-        ADD_FAILURE() << "extracted despite a wrong authentication code";
-    } catch (const TZipEntryError& error) {
-        EXPECT_EQ(error.ZipCode, ZIP_ER_CRC);
-    }
-    EXPECT_EQ(handedOver, fs::file_size(NativePath(Fixture(L"aes-large-tree/Wrong.txt"))));
-    EXPECT_FALSE(fs::exists(NativePath(target)));
+    EXPECT_EQ(RefusedForItsCode(reader, L"Wrong.txt", scratch.Folder() + L"Wrong.txt").handedOver,
+              fs::file_size(NativePath(Fixture(L"aes-large-tree/Wrong.txt"))));
 }
 
 // The recovery leaves a file alone only when it holds the saved bytes; size and day alone would keep

@@ -305,11 +305,16 @@ private:
     HANDLE FProcess = nullptr;
 };
 
+// The run's journal folder, there from its start to its end.
+bool HasJournalFolder(const std::wstring& folder)
+{
+    return GetFileAttributesW((folder + L"\\NorvikInstall.rollback").c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 // Waits for the run to start its journal; false when the process ended first.
 bool WaitForTheJournal(const std::wstring& folder, const TRunProcess& run)
 {
-    const std::wstring journal = folder + L"\\NorvikInstall.rollback";
-    while (GetFileAttributesW(journal.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    while (!HasJournalFolder(folder)) {
         if (!run.Running()) return false;
         Sleep(1);
     }
@@ -351,9 +356,7 @@ TEST_F(RollbackWithPackages, ARunKilledAtAnyMomentIsGivenBackAtTheNextStart)
         TRunProcess run(folder, packages);
         ASSERT_TRUE(WaitForTheJournal(folder, run));
         const ULONGLONG started = GetTickCount64();
-        while (run.Running() && (GetFileAttributesW((folder + L"\\NorvikInstall.rollback").c_str()) !=
-                                 INVALID_FILE_ATTRIBUTES))
-            Sleep(1);
+        while (run.Running() && HasJournalFolder(folder)) Sleep(1);
         runLength = std::min(runLength, GetTickCount64() - started);
         ASSERT_EQ(run.Wait(), 0u) << "an undisturbed run completes";
     }
@@ -371,6 +374,7 @@ TEST_F(RollbackWithPackages, ARunKilledAtAnyMomentIsGivenBackAtTheNextStart)
     // same installation: a run may be faster than the measure.
     int killedHalfWay = 0;
     for (unsigned seed = 1; seed <= 12; ++seed) {
+        // The delay draws on a generator of its own: the installation depends on the seed alone.
         std::mt19937 delays(seed + 1000);
         DWORD delay = DWORD(delays() % (runLength + 1));
         std::optional<TScratchFolder> scratch;
@@ -388,9 +392,10 @@ TEST_F(RollbackWithPackages, ARunKilledAtAnyMomentIsGivenBackAtTheNextStart)
             TRunProcess run(folder, packages);
             ASSERT_TRUE(WaitForTheJournal(folder, run));
             Sleep(delay);
-            killed = run.Kill() == TRunProcess::kKilled && HasRollbackJournal(folder);
+            const bool beforeItsEnd = run.Kill() == TRunProcess::kKilled;
+            killed = beforeItsEnd && HasRollbackJournal(folder);
             // Killed while it cleared its journal: the run was complete.
-            if (!killed && run.Wait() == TRunProcess::kKilled) {
+            if (beforeItsEnd && !killed) {
                 EXPECT_EQ(InstallationIn(folder), completedInstallation(seed));
             }
         }
