@@ -179,6 +179,7 @@ int RunStartup(const TStartupHooks& testHooks)
             ShowWait(Text(msgInitializing), L"", Text(msgInstallation));
             Application().SetShowMainFormOnTaskBar(true);
             setupDat = std::make_unique<TSetupDat>(SystemSetupDatHooks());
+            if (setupDat->Hooks().makerPublicKey == NoMakerKey) LogAdd(Text(msgUnsignedDescriptionsTaken));
             setupDat->LoadSetupDat();
             SetupDat = setupDat.get();
             if (testHooks.descriptionLoaded) testHooks.descriptionLoaded();

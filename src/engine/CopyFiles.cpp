@@ -9,10 +9,12 @@
 #include "engine/ArchiveReader.h"
 #include "engine/CopyView.h"
 #include "engine/EntryFiles.h"
+#include "engine/HeldPackage.h"
 #include "engine/InstallPaths.h"
 #include "engine/NorvikIni.h"
 #include "engine/RollbackJournal.h"
 #include "log/InstallLog.h"
+#include "setupdat/PackageDigest.h"
 #include "setupdat/PackagePassword.h"
 #include "setupdat/SetupDat.h"
 #include "ui/MessageDlg.h"
@@ -210,12 +212,39 @@ std::wstring MissingPackagePath(const TZipFileCFG& package, const std::wstring& 
     return SetupDat->Hooks().programFolder() + PackageArchiveName(package);
 }
 
+// Whether the held package is the one the maker described: a package of a
+// signed description, or one whose hash the description states, is hashed
+// and refused when the hash differs. The user is told, the log has both hashes.
+bool IsMakersPackage(TCopyView& view, const TZipFileCFG& package, const std::wstring& packagePath, THeldPackage& held)
+{
+    if (!PackageNeedsDigest(package, SetupDat->Signed)) return true;
+    const std::optional<std::string> actual = held.Sha256([&] {
+        view.ProcessMessages();
+        return !StopRequested;
+    });
+    if (!actual) return false;
+    const std::optional<std::string> problem = PackageDigestProblem(package, SetupDat->Signed, *actual);
+    if (!problem) return true;
+    LogAddError(L"\"" + packagePath + L"\": " + WideFromUtf8(*problem));
+    ReportCopyFailure(WithArgument(Text(msgPackageNotFromMaker), packagePath));
+    return false;
+}
+
 // The entries in order; a failing entry is offered again until it succeeds or the user stops.
 void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package, const std::wstring& packagePath)
 {
     const std::wstring extracting = WithArgument(Text(msgExtractingFile), package.FileName);
     view.ShowStatus(extracting);
     view.StartEntries(0);
+    // Held until the last entry is unpacked.
+    std::optional<THeldPackage> held;
+    try {
+        held.emplace(packagePath);
+    } catch (const std::exception& error) {
+        ReportCopyFailure(Text(msgExtractFileError) + packagePath + L"\".\r(" + ExceptionMessage(error) + L")");
+        return;
+    }
+    if (!IsMakersPackage(view, package, packagePath, *held)) return;
     std::optional<TArchiveReader> opened;
     try {
         opened.emplace(packagePath, PackagePasswordBytes(SetupDat->ZipPassword));

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 
 // An entry larger than this is refused rather than read into memory: a real
@@ -14,3 +15,16 @@ inline constexpr std::size_t MaxContainerEntrySize = std::size_t(2) << 20;
 // the entry is missing, the password is wrong, the data is damaged.
 std::string ReadContainerEntry(const std::wstring& archivePath, const std::string& entryName,
                                const std::string& password);
+
+// The name of the entry that carries the signature of the entry `entryName`.
+inline std::string SignatureEntryName(const std::string& entryName) { return entryName + ".minisig"; }
+
+// An entry of a container and, when the container holds one, its signature.
+struct TSignedEntry {
+    std::string bytes;
+    std::optional<std::string> signature;
+};
+
+// As ReadContainerEntry, and the entry's signature beside it.
+TSignedEntry ReadSignedContainerEntry(const std::wstring& archivePath, const std::string& entryName,
+                                      const std::string& password);

@@ -8,7 +8,10 @@
 #include <unistd.h>
 #endif
 
+#include "setupdat/Sha256.h"
+
 #include <memory>
+#include <vector>
 
 #ifndef _WIN32
 #include "base/UnicodeConvert.h"
@@ -33,6 +36,17 @@ struct FileCloser {
 };
 
 } // namespace
+
+std::optional<std::string> FileSha256(const std::wstring& path)
+{
+    const std::unique_ptr<std::FILE, FileCloser> file(OpenFile(path, L"rb"));
+    if (!file) return std::nullopt;
+    TSha256 hash;
+    std::vector<char> piece(1 << 20);
+    while (const std::size_t read = std::fread(piece.data(), 1, piece.size(), file.get())) hash.Update(piece.data(), read);
+    if (std::ferror(file.get())) return std::nullopt;
+    return hash.HexDigest();
+}
 
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name)
 {

@@ -22,6 +22,9 @@ bool FileExists(const std::wstring& path);
 // The whole file; nothing when it cannot be opened or read, or is larger than maxSize.
 std::optional<std::string> ReadFileBytes(const std::wstring& path, std::size_t maxSize = SIZE_MAX);
 
+// SHA-256 of the whole file, hexadecimal; nothing when it cannot be opened or read.
+std::optional<std::string> FileSha256(const std::wstring& path);
+
 // Creates or truncates the file for binary writing; null (errno set) when that fails.
 std::FILE* CreateLocalFile(const std::wstring& path);
 

@@ -5,6 +5,7 @@
 #include "base/UnicodeConvert.h"
 #include "setupdat/ContainerReader.h"
 #include "setupdat/LocalFile.h"
+#include "setupdat/Minisign.h"
 #include "setupdat/ValueRules.h"
 #include "setupdat/XmlDocument.h"
 
@@ -38,6 +39,22 @@ void ReadZipFileCFG(const TXmlElement& element, TZipFileCFG& package)
     package.Jazyk = TruthValue(ChildText(element, "Jazyk"));
     package.JazykKod = ChildText(element, "JazykKod");
     package.ForOnlyVersion = TruthValue(ChildText(element, "ForOnlyVersion"));
+    package.Sha256 = ChildText(element, "Sha256");
+}
+
+// Whether the maker's key signed the description: true when it did, false in
+// a build without a key; throws with the cause when it did not.
+bool CheckSignature(const TSignedEntry& container, const std::string& makerPublicKey)
+{
+    if (makerPublicKey == NoMakerKey) return false;
+    const std::optional<TMinisignPublicKey> key = ParseMinisignPublicKey(makerPublicKey);
+    if (!key) throw std::runtime_error("the maker key of this program is not a minisign public key");
+    if (!container.signature)
+        throw std::runtime_error("the description has no signature (no entry " + SignatureEntryName(DescriptionEntry) +
+                                 ")");
+    if (const std::optional<std::string> problem = MinisignProblem(container.bytes, *container.signature, *key))
+        throw std::runtime_error("the description's signature: " + *problem);
+    return true;
 }
 }
 
@@ -46,6 +63,7 @@ TSetupDat::TSetupDat(const TSetupDatHooks& hooks) : FHooks(hooks.Completed()) {}
 void TSetupDat::Clear()
 {
     LoadedSetupDat = false;
+    Signed = false;
     LocalPath.clear();
     ZipPassword.clear();
     MSSQLInstall.clear();
@@ -67,8 +85,10 @@ TOutcome TSetupDat::ReadSetupDat(const std::wstring& FileDat)
 
     Clear();
     try {
-        std::string password = Utf8FromWide(BuildSettings::ContainerPassword);
-        ReadDescription(ReadContainerEntry(fileName, DescriptionEntry, password));
+        const std::string password = Utf8FromWide(BuildSettings::ContainerPassword);
+        const TSignedEntry container = ReadSignedContainerEntry(fileName, DescriptionEntry, password);
+        Signed = CheckSignature(container, FHooks.makerPublicKey);
+        ReadDescription(container.bytes);
     } catch (const std::exception& error) {
         return TOutcome::Failure(WideFromUtf8(error.what()));
     }

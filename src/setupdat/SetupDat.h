@@ -18,6 +18,9 @@ public:
     const TSetupDatHooks& Hooks() const { return FHooks; }
 
     bool LoadedSetupDat = false;
+    // The maker's key signed the loaded description; then every package must
+    // carry its hash. False in a build that takes unsigned descriptions.
+    bool Signed = false;
     std::wstring LocalPath;
     std::wstring ZipPassword;
     std::wstring MSSQLInstall;

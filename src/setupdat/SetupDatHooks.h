@@ -1,9 +1,14 @@
 #pragma once
+#include "base/BuildSettings.h"
 #include "setupdat/ProxyRules.h"
 #include "setupdat/TextEncodings.h"
 
 #include <functional>
 #include <string>
+#include <string_view>
+
+// The maker key that lets a program take unsigned descriptions.
+inline constexpr std::string_view NoMakerKey = "none";
 
 // What the description and the downloads need from the system. Each has a
 // default that works anywhere; the Windows program gives the real ones.
@@ -18,6 +23,9 @@ struct TSetupDatHooks {
     TTextDecoder decodeText = DecodeWithBuiltInConverter;
     // How a download of the address reaches its server; by default as libcurl chooses from the environment.
     std::function<TProxyChoice(const std::wstring& address)> proxyFor = ProxyFromEnvironment;
+    // Whose signature a description must carry: minisign's public-key line,
+    // or "none" to take unsigned descriptions; by default the build's key.
+    std::string makerPublicKey = BuildSettings::MakerPublicKey;
 
     // The same hooks, where an empty one is replaced by its default.
     TSetupDatHooks Completed() const;

@@ -14,6 +14,7 @@ public:
     bool Jazyk = false;           // a language pack
     std::wstring JazykKod;
     bool ForOnlyVersion = false;  // only for installations of exactly its own kind
+    std::wstring Sha256;          // of the package file, hexadecimal, as the maker's description states it
 
     void Clear();
 };

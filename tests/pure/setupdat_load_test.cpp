@@ -138,12 +138,14 @@ TEST(LoadSetupDat, ASecondLoadReplacesTheFirst)
 
 TEST(LoadSetupDat, WithoutHooksTheDefaultsServe)
 {
-    TSetupDat setupDat;
+    TSetupDatHooks unsigned_;
+    unsigned_.makerPublicKey = NoMakerKey;
+    TSetupDat setupDat(unsigned_);
     EXPECT_TRUE(setupDat.ReadSetupDat(SetupDatFixture("traditional.zip")));
     EXPECT_EQ(setupDat.InstallPath, L"\\Norvik") << "no environment variable is defined";
     EXPECT_THAT(setupDat.ReadSetupDat(SetupDatFixture("bad-xml.zip")).Cause, HasSubstr(L"XML error"));
 
-    TSetupDatHooks emptied;
+    TSetupDatHooks emptied = unsigned_;
     emptied.environmentVariable = nullptr;
     TSetupDat made(emptied);
     EXPECT_TRUE(made.ReadSetupDat(SetupDatFixture("traditional.zip"))) << "an emptied hook gets its default back";
@@ -173,7 +175,7 @@ TEST(LoadSetupDat, WithoutANameReadsSetupDatInTheProgramFolder)
 
 TEST(SetupDatClear, ResetsOnlyItsOwnValues)
 {
-    TSetupDat setupDat;
+    TSetupDat setupDat(FixtureHooks());
     ASSERT_TRUE(setupDat.ReadSetupDat(SetupDatFixture("traditional.zip")));
     setupDat.SQLServerName = L"SERVER";
     setupDat.Clear();

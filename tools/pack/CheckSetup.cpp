@@ -9,12 +9,15 @@
 #include "ZipArchive.h"
 
 #include "setupdat/FileSources.h"
+#include "setupdat/Minisign.h"
+#include "setupdat/LocalFile.h"
 #include "setupdat/NativePath.h"
+#include "setupdat/PackageDigest.h"
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/UrlRules.h"
 #include "setupdat/ZipFileCFG.h"
 
-#include <set>
+#include <map>
 
 namespace {
 std::string Counted(std::uint64_t count, const std::string& noun)
@@ -41,12 +44,41 @@ std::string DownloadFailure(const std::wstring& address, const std::wstring& cau
 class TPackageCheck {
 public:
     TPackageCheck(const TFileSources& sources, const TSetupDatHooks& hooks, std::string password,
-                  std::string notFound)
-        : FSources(sources), FHooks(hooks), FPassword(std::move(password)), FNotFound(std::move(notFound))
+                  std::string notFound, bool signedDescription)
+        : FSources(sources), FHooks(hooks), FPassword(std::move(password)), FNotFound(std::move(notFound)),
+          FSigned(signedDescription)
     {
     }
 
-    bool Check(const std::wstring& fileName)
+    // The package as the installer would fetch and check it; the file of
+    // packages that share a name is fetched and read once.
+    bool Check(const TZipFileCFG& package)
+    {
+        const std::wstring fileName = PackageArchiveName(package);
+        const auto fetched = FFetched.find(fileName);
+        if (fetched == FFetched.end()) {
+            std::optional<std::wstring> path = Fetch(fileName);
+            FFetched.emplace(fileName, path);
+            return path && HasStatedHash(package, *path) && ReadsWhole(fileName, *path);
+        }
+        return fetched->second && HasStatedHash(package, *fetched->second);
+    }
+
+    std::size_t Files() const { return FFetched.size(); }
+
+private:
+    bool HasStatedHash(const TZipFileCFG& package, const std::wstring& path)
+    {
+        if (!PackageNeedsDigest(package, FSigned)) return true;
+        const std::optional<std::string> actual = FileSha256(path);
+        const std::optional<std::string> problem =
+            actual ? PackageDigestProblem(package, FSigned, *actual) : "cannot read it to hash it";
+        if (!problem) return true;
+        PrintProblem("package " + Printable(PackageArchiveName(package)) + ": not the maker's: " + *problem);
+        return false;
+    }
+
+    std::optional<std::wstring> Fetch(const std::wstring& fileName)
     {
         const std::string name = Printable(fileName);
         std::wstring path;
@@ -60,8 +92,14 @@ public:
                              ": the installer does not take it for a web address");
             else
                 PrintProblem("missing package " + name + ": " + FNotFound);
-            return false;
+            return std::nullopt;
         }
+        return path;
+    }
+
+    bool ReadsWhole(const std::wstring& fileName, const std::wstring& path)
+    {
+        const std::string name = Printable(fileName);
         try {
             const TPackageSummary summary = ReadWholePackage(path, FPassword);
             PrintLine("  OK  " + name + ": " + Counted(summary.Files, "file") + ", " +
@@ -78,25 +116,30 @@ public:
         return false;
     }
 
-private:
     const TFileSources& FSources;
     const TSetupDatHooks& FHooks;
     std::string FPassword;
     std::string FNotFound;
+    bool FSigned;
+    std::map<std::wstring, std::optional<std::wstring>> FFetched;  // nothing: not obtained
 };
 }
 
 int CheckSetup(const std::wstring& setupDatPath, const std::optional<std::wstring>& source,
-               const TPasswordCodePage& codePage)
+               const TPasswordCodePage& codePage, const std::string& makerPublicKey)
 {
     TSetupDat description;
     try {
-        description = LoadDescriptionFile(setupDatPath);
+        description = LoadDescriptionFile(setupDatPath, makerPublicKey);
     } catch (const TToolError& error) {
         PrintProblem(error.what());
         return 1;
     }
     PrintDescription(setupDatPath, description);
+    if (description.Signed)
+        PrintLine("Signed by the maker's key " + KeyIdText(ParseMinisignPublicKey(makerPublicKey)->keyId));
+    else
+        PrintLine("Not checked for a signature: no maker key");
 
     TScratchFolder scratch("NorvikPack-");
     TFileSources sources;
@@ -117,21 +160,19 @@ int CheckSetup(const std::wstring& setupDatPath, const std::optional<std::wstrin
         notFound = "neither in " + local + " nor at " + server;
     }
     const TSetupDatHooks hooks = ToolHooks(scratch.SubFolder(L"downloads"), programFolder);
-    TPackageCheck check(sources, hooks, PasswordBytes(description.ZipPassword, codePage), notFound);
+    TPackageCheck check(sources, hooks, PasswordBytes(description.ZipPassword, codePage), notFound,
+                        description.Signed);
 
-    std::set<std::wstring> checked;
     int problems = 0;
-    for (const TZipFileCFG& package : description.ZipFiles) {
-        const std::wstring fileName = PackageArchiveName(package);
-        if (checked.insert(fileName).second && !check.Check(fileName)) ++problems;
-    }
+    for (const TZipFileCFG& package : description.ZipFiles)
+        if (!check.Check(package)) ++problems;
 
     if (problems == 0) {
-        PrintLine("check: all " + std::to_string(checked.size()) +
-                  " packages are there and open with the package password");
+        PrintLine("check: all " + std::to_string(check.Files()) +
+                  " packages are there, are the ones described and open with the package password");
         return 0;
     }
-    PrintProblem("check: " + std::to_string(problems) + " of " + std::to_string(checked.size()) +
-                 " packages have problems");
+    PrintProblem("check: " + std::to_string(problems) + " of " + std::to_string(description.ZipFiles.size()) +
+                 " package entries have problems");
     return 1;
 }

@@ -6,9 +6,11 @@
 #include "base/UnicodeConvert.h"
 #include "setupdat/NativePath.h"
 
-TSetupDat LoadDescriptionFile(const std::wstring& setupDatPath)
+TSetupDat LoadDescriptionFile(const std::wstring& setupDatPath, const std::string& makerPublicKey)
 {
-    TSetupDat description(ToolHooks(L"", FolderOfFile(setupDatPath)));
+    TSetupDatHooks hooks = ToolHooks(L"", FolderOfFile(setupDatPath));
+    hooks.makerPublicKey = makerPublicKey;
+    TSetupDat description(hooks);
     const TOutcome read = description.ReadSetupDat(setupDatPath);
     if (read) return description;
 

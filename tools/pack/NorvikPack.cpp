@@ -8,17 +8,43 @@
 #include "PasswordCodePage.h"
 #include "ToolError.h"
 
+#include "base/BuildSettings.h"
+#include "base/UnicodeConvert.h"
+#include "setupdat/LocalFile.h"
+#include "setupdat/Minisign.h"
+#include "setupdat/SetupDatHooks.h"
+
 #include <optional>
 
 namespace {
 const char* const HelpText = R"(NorvikPack: makes and checks what the Norvik installer installs from.
 
 Usage:
-  NorvikPack pack-setup DESCRIPTION.xml SETUP.dat
-      Stores the XML description, byte for byte, as the entry "setup.dat" of a
-      new ZIP archive SETUP.dat, encrypted with AES-256 under the container
-      password of this build (BuildSettings::ContainerPassword). A description
-      that the installer's own reader cannot read is refused.
+  NorvikPack pack-setup DESCRIPTION.xml SETUP.dat [--packages FOLDER]
+                        [--key SECRET.key | --signature DESCRIPTION.xml.minisig]
+      Stores the XML description as the entry "setup.dat" of a new ZIP
+      archive SETUP.dat, encrypted with AES-256 under the container password
+      of this build (BuildSettings::ContainerPassword). A description that the
+      installer's own reader cannot read is refused.
+      --packages: the packages the description names lie in FOLDER (made by
+      pack-package); the SHA-256 of each goes into its ZipFile element as
+      <Sha256>, replacing one there. The rest of the XML stays byte for byte.
+      --key: signs the description with the secret key (NorvikPack keygen, or
+      minisign -G -W); the signature is the entry "setup.dat.minisig".
+      --signature: stores a signature that minisign made of DESCRIPTION.xml
+      (minisign -S -m DESCRIPTION.xml) instead; not with --packages, which
+      changes what was signed.
+      An installer built with a maker key loads only descriptions that key
+      signed, and installs only packages whose SHA-256 the description states.
+
+  NorvikPack sign SETUP.dat --key SECRET.key
+      Signs the description in SETUP.dat anew with the secret key.
+
+  NorvikPack keygen SECRET.key PUBLIC.pub
+      Makes a new key pair in minisign's files: the secret key unprotected
+      (keep it where only the maker can read it), the public key as minisign
+      writes it. Prints the build setting NORVIK_MAKER_PUBLIC_KEY for it.
+      Existing files are not replaced.
 
   NorvikPack pack-package FOLDER PACKAGE.zip --password-from SETUP.dat
                           [--code-page 1250]
@@ -34,8 +60,11 @@ Usage:
       code page has no byte for is refused.
 
   NorvikPack check SETUP.dat [--source FOLDER_OR_URL] [--code-page 1250]
-      Reads SETUP.dat with the installer's code and prints the description's
-      values and its packages. Then fetches every package (its FileName, with
+                   [--public-key PUBLIC.pub]
+      Reads SETUP.dat with the installer's code, checks its signature against
+      the maker key of this build (or the given public key, a minisign .pub
+      file or its key line; "none" for no signature check) and prints the
+      description's values and its packages. Then fetches every package (its FileName, with
       ".zip" added when the name has no extension) and reads every entry of it
       whole with the package password in the code page, as pack-package
       makes it. Without --source the packages are looked up as an install run
@@ -43,8 +72,9 @@ Usage:
       when LocalPath is empty, then at InstallServer (a folder, or a web
       address that is downloaded from). With --source, only there. One line
       on standard error for each problem: a missing package, a failed
-      download, a wrong password, a damaged archive, an unreadable
-      description.
+      download, a wrong password, a damaged archive, an unreadable or
+      unsigned description, a package whose SHA-256 is not the one the
+      description states (or none stated in a signed description).
 
   NorvikPack --help
       This text.
@@ -61,6 +91,19 @@ std::optional<std::wstring> OptionValue(const TCommandArguments& arguments, cons
     return given->second;
 }
 
+// The key line of --public-key: "none", a key line, or a .pub file; without it the build's key.
+std::string MakerKeyOption(const std::optional<std::wstring>& given)
+{
+    if (!given) return BuildSettings::MakerPublicKey;
+    if (*given == L"none") return std::string(NoMakerKey);
+    const std::string asLine = Utf8FromWide(*given);
+    if (ParseMinisignPublicKey(asLine)) return asLine;
+    const std::optional<std::string> file = ReadFileBytes(*given);
+    if (!file || !ParseMinisignPublicKey(*file))
+        throw TUsageError("--public-key " + asLine + " is neither a minisign public key nor a file holding one");
+    return MinisignPublicKeyLine(*ParseMinisignPublicKey(*file));
+}
+
 void ExpectPlain(const TCommandArguments& arguments, std::size_t count, const char* command)
 {
     if (arguments.Plain.size() != count)
@@ -71,9 +114,23 @@ void ExpectPlain(const TCommandArguments& arguments, std::size_t count, const ch
 int RunCommand(const std::wstring& command, const std::vector<std::wstring>& rest)
 {
     if (command == L"pack-setup") {
-        const TCommandArguments arguments = SplitArguments(rest, {});
+        const TCommandArguments arguments = SplitArguments(rest, {L"--packages", L"--key", L"--signature"});
         ExpectPlain(arguments, 2, "pack-setup");
-        return PackSetup(arguments.Plain[0], arguments.Plain[1]);
+        return PackSetup(arguments.Plain[0], arguments.Plain[1],
+                         {OptionValue(arguments, L"--packages"), OptionValue(arguments, L"--key"),
+                          OptionValue(arguments, L"--signature")});
+    }
+    if (command == L"sign") {
+        const TCommandArguments arguments = SplitArguments(rest, {L"--key"});
+        ExpectPlain(arguments, 1, "sign");
+        const std::optional<std::wstring> key = OptionValue(arguments, L"--key");
+        if (!key) throw TUsageError("sign needs --key SECRET.key");
+        return SignSetup(arguments.Plain[0], *key);
+    }
+    if (command == L"keygen") {
+        const TCommandArguments arguments = SplitArguments(rest, {});
+        ExpectPlain(arguments, 2, "keygen");
+        return KeyGen(arguments.Plain[0], arguments.Plain[1]);
     }
     if (command == L"pack-package") {
         const TCommandArguments arguments = SplitArguments(rest, {L"--password-from", L"--code-page"});
@@ -84,10 +141,12 @@ int RunCommand(const std::wstring& command, const std::vector<std::wstring>& res
         return PackPackage(arguments.Plain[0], arguments.Plain[1], *setupDat, codePage);
     }
     if (command == L"check") {
-        const TCommandArguments arguments = SplitArguments(rest, {L"--source", L"--code-page"});
+        const TCommandArguments arguments =
+            SplitArguments(rest, {L"--source", L"--code-page", L"--public-key"});
         ExpectPlain(arguments, 1, "check");
         const TPasswordCodePage codePage = PasswordCodePage(OptionValue(arguments, L"--code-page"));
-        return CheckSetup(arguments.Plain[0], OptionValue(arguments, L"--source"), codePage);
+        return CheckSetup(arguments.Plain[0], OptionValue(arguments, L"--source"), codePage,
+                          MakerKeyOption(OptionValue(arguments, L"--public-key")));
     }
     throw TUsageError("unknown command " + Printable(command));
 }

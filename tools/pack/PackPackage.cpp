@@ -13,7 +13,8 @@
 int PackPackage(const std::wstring& folder, const std::wstring& packagePath, const std::wstring& setupDatPath,
                 const TPasswordCodePage& codePage)
 {
-    const TSetupDat description = LoadDescriptionFile(setupDatPath);
+    // Only the password is taken from it, so whoever signed it does not matter.
+    const TSetupDat description = LoadDescriptionFile(setupDatPath, std::string(NoMakerKey));
     if (description.ZipPassword.empty())
         throw TToolError(Utf8Path(setupDatPath) + ": the description gives no package password");
     const std::string password = PasswordBytes(description.ZipPassword, codePage);

@@ -89,6 +89,8 @@ enum TMessageKey : int {
     msgExtractingFile,
     msgExtractFileError,
     msgPackageNotFound,
+    msgPackageNotFromMaker,
+    msgUnsignedDescriptionsTaken,
     msgCopyFailed,
     msgBackupScan,
     msgCreateArchive,

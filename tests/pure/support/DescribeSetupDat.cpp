@@ -65,6 +65,8 @@ std::wstring ExpectedFixtureDescription()
 TSetupDatHooks FixtureHooks()
 {
     TSetupDatHooks hooks;
+    // These fixtures are about reading containers and documents; signatures have fixtures of their own.
+    hooks.makerPublicKey = NoMakerKey;
     hooks.environmentVariable = [](const std::wstring& name) {
         return name == L"ProgramFiles" ? std::wstring(L"C:\\Program Files") : std::wstring();
     };

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the setup.dat fixtures with real tools: zip (traditional encryption),
-7z (AES), Python's zipfile (no encryption) and iconv (the encodings,
-among them every kind a maker may declare).
+7z (AES), Python's zipfile (no encryption), iconv (the encodings,
+among them every kind a maker may declare) and minisign (the signatures,
+under keys it makes: maker.pub is the maker's).
 
     make_setupdat_fixtures.py OUTPUT_FOLDER
 """
@@ -11,6 +12,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import base64
 import zipfile
 
 PASSWORD = "_PackMarble9_"
@@ -74,20 +76,24 @@ def make_declared_descriptions(output):
     (output / "declared-encodings.txt").write_text("".join(listing), encoding="utf-8")
 
 
-def make_container(output, content, tool, entry="setup.dat"):
-    """Packs content as the archive's only entry."""
+def make_container(output, content, tool, entry="setup.dat", signature=None):
+    """Packs content as the archive's entry, with its signature beside it when one is given."""
     with tempfile.TemporaryDirectory() as work:
         pathlib.Path(work, entry).write_bytes(content)
+        entries = [entry]
+        if signature is not None:
+            pathlib.Path(work, entry + ".minisig").write_bytes(signature)
+            entries.append(entry + ".minisig")
         archive = pathlib.Path(output).resolve()
         archive.unlink(missing_ok=True)
         if tool == "zip":
-            run("zip", "-q", "-P", PASSWORD, str(archive), entry, cwd=work)
+            run("zip", "-q", "-P", PASSWORD, str(archive), *entries, cwd=work)
         elif tool == "zip-other-password":
             run("zip", "-q", "-P", "_PackMarble8_", str(archive), entry, cwd=work)
         elif tool == "AES256-other-password":
             run("7z", "a", "-tzip", "-p_PackMarble8_", "-mem=AES256", str(archive), entry, cwd=work)
         elif tool in ("AES128", "AES256"):
-            run("7z", "a", "-tzip", "-p" + PASSWORD, "-mem=" + tool, str(archive), entry, cwd=work)
+            run("7z", "a", "-tzip", "-p" + PASSWORD, "-mem=" + tool, str(archive), *entries, cwd=work)
         elif tool == "AES256-stored":
             run("7z", "a", "-tzip", "-mx0", "-p" + PASSWORD, "-mem=AES256", str(archive), entry, cwd=work)
         elif tool == "python":
@@ -166,6 +172,51 @@ def mark_strong_encryption(archive):
     archive.write_bytes(bytes(data))
 
 
+def minisign_key(folder, name):
+    """A key pair made by minisign, unprotected; returns the secret key's path."""
+    run("minisign", "-G", "-W", "-f", "-p", str(folder / f"{name}.pub"), "-s", str(folder / f"{name}.key"))
+    return folder / f"{name}.key"
+
+
+def minisign_signature(content, key, *options):
+    with tempfile.TemporaryDirectory() as work:
+        message = pathlib.Path(work, "setup.dat")
+        message.write_bytes(content)
+        run("minisign", "-S", "-s", str(key), "-m", str(message), "-t", "signed by the test maker", *options)
+        return pathlib.Path(work, "setup.dat.minisig").read_bytes()
+
+
+def flipped_in_line(signature, line, at):
+    """The signature with one byte of the base64 data of a line changed."""
+    lines = signature.split(b"\n")
+    data = bytearray(base64.b64decode(lines[line]))
+    data[at] ^= 0x01
+    lines[line] = base64.b64encode(bytes(data))
+    return b"\n".join(lines)
+
+
+def make_signed_containers(output, description):
+    """signed-*.zip: the description under minisign's signatures, right and wrong."""
+    maker = minisign_key(output, "maker")
+    other = minisign_key(output, "other")
+    signature = minisign_signature(description, maker)
+    make_container(output / "signed.zip", description, "AES256", signature=signature)
+    make_container(output / "signed-traditional.zip", description, "zip", signature=signature)
+    make_container(output / "signed-unsigned.zip", description, "AES256")
+    make_container(output / "signed-other-key.zip", description, "AES256",
+                   signature=minisign_signature(description, other))
+    changed = description.replace(b"FennaDB", b"FennaDC", 1)
+    assert changed != description
+    make_container(output / "signed-changed-xml.zip", changed, "AES256", signature=signature)
+    make_container(output / "signed-changed-comment.zip", description, "AES256",
+                   signature=signature.replace(b"signed by the test maker", b"signed by the test makes"))
+    make_container(output / "signed-changed-signature.zip", description, "AES256",
+                   signature=flipped_in_line(signature, 1, 20))
+    make_container(output / "signed-legacy.zip", description, "AES256",
+                   signature=minisign_signature(description, maker, "-l"))
+    make_container(output / "signed-garbled.zip", description, "AES256", signature=b"untrusted comment: x\nnot base64\n")
+
+
 def main(output):
     output = pathlib.Path(output)
     output.mkdir(parents=True, exist_ok=True)
@@ -192,6 +243,7 @@ def main(output):
     for name in ("no-zipfiles", "bad-typinstalace", "bad-xml"):
         make_container(output / f"{name}.zip", (SOURCES / f"{name}.xml").read_bytes(), "zip")
     shutil.copyfile(SOURCES / "bad-xml.xml", output / "not-a-zip.dat")
+    make_signed_containers(output, description)
 
 
 if __name__ == "__main__":
