@@ -38,9 +38,11 @@ hidden button, typing into a read-only edit) are answered with an error.
 """
 
 import getpass
+import hashlib
 import json
 import os
 import queue
+import re
 import shutil
 import struct
 import subprocess
@@ -541,9 +543,35 @@ def installer_beside_description(test, xml=None, program="NORVIK_INSTALL_EXE"):
     return exe
 
 
-def pack_description(xml, target):
-    """Writes a setup.dat container holding the description at target."""
+DEMO_PACKAGES = ROOT / "build" / "demo"
+DEMO_MAKER_KEY = ROOT / "demo" / "signing" / "demo-maker.key"
+
+
+def with_package_hashes(xml, packages):
+    """The description with the SHA-256 of each package it names that lies in the folder packages."""
+    def hashed(match):
+        name = re.search(r"<FileName>([^<]*)</FileName>", match.group(0))
+        file_name = name.group(1) if name else ""
+        if "." not in file_name.replace("\\", "/").rsplit("/", 1)[-1]:
+            file_name += ".zip"
+        package = Path(packages) / file_name
+        if not name or not package.is_file():
+            return match.group(0)
+        digest = hashlib.sha256(package.read_bytes()).hexdigest()
+        return match.group(0)[:-len("</ZipFile>")] + f"<Sha256>{digest}</Sha256></ZipFile>"
+    return re.sub(r"<ZipFile>.*?</ZipFile>", hashed, xml, flags=re.S)
+
+
+def pack_description(xml, target, packages=DEMO_PACKAGES, key=DEMO_MAKER_KEY):
+    """Writes a setup.dat container holding the description at target, as the maker ships it: with
+    the hashes of the packages it finds in the folder packages, signed by minisign with the key
+    (the demo's, which the installer of the tests trusts); key=None leaves it unsigned."""
     with tempfile.TemporaryDirectory(dir=Path(target).parent) as source:
-        (Path(source) / "setup.dat").write_text(xml, encoding="utf-8")
-        subprocess.run(["zip", "-q", "-P", CONTAINER_PASSWORD, "container.zip", "setup.dat"], cwd=source, check=True)
+        (Path(source) / "setup.dat").write_text(with_package_hashes(xml, packages), encoding="utf-8")
+        entries = ["setup.dat"]
+        if key is not None:
+            subprocess.run(["minisign", "-S", "-s", str(key), "-m", "setup.dat"], cwd=source, check=True,
+                           stdout=subprocess.DEVNULL)
+            entries.append("setup.dat.minisig")
+        subprocess.run(["zip", "-q", "-P", CONTAINER_PASSWORD, "container.zip", *entries], cwd=source, check=True)
         (Path(source) / "container.zip").rename(target)

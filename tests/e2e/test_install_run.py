@@ -22,7 +22,7 @@ RESTORE_QUESTION = " Instalace byla přerušena. \n\r Obnovit puvodní verzi ze 
 RESTORED = "Obnova předchozí verze proběhla v pořádku."
 UNFINISHED_QUESTION = " Předchozí instalace do této složky nebyla dokončena. \n\r Obnovit původní verzi ? "
 PACKAGE_NOT_FOUND = 'Instalační balíček nebyl nalezen: "'
-EXTRACT_ERROR = 'Chyba při rozbalování souboru "'
+NOT_FROM_MAKER = 'Instalační balíček "{}" neodpovídá popisu instalace od výrobce a nebude nainstalován.'
 OLDEST = "3.0.0.0001"
 ASIDE_NOT_DELETED = 'Nepodařilo se smazat soubor "{}". Opakovat ? '
 DISK_FULL = "Nepodařilo se vytvořit zálohu předchozí verze NORVIK ({}). \r\nNení místo na disku."
@@ -217,7 +217,7 @@ class StopAndRestoreTest(InstallRunTestCase):
         wizard.next()
         self.assertEqual(self.installer.wait(), EXIT_COMPLETED)
 
-    def test_a_damaged_second_package_is_reported_and_the_restore_gives_back_the_whole_folder(self):
+    def test_a_second_package_damaged_on_the_way_is_refused_and_the_restore_gives_back_the_whole_folder(self):
         folder = previous_installation(self)
         before = folder_snapshot(folder)
         exe = demo_installer_with_packages(self)
@@ -227,9 +227,10 @@ class StopAndRestoreTest(InstallRunTestCase):
         wizard.set_folder(windows_path(folder))
         wizard.next()
 
+        # Damaged on the way, it is not the package that the maker's description names.
         box = self.driver.wait_window(cls="TFMessage", title="Chyba", timeout=60)
         text = box.control("lbZprava").text
-        self.assertTrue(text.startswith(EXTRACT_ERROR) and "FennaUpdate.zip" in text, text)
+        self.assertEqual(text, NOT_FROM_MAKER.format(windows_path(exe.parent / "FennaUpdate.zip")))
         box.control("OKBtn").click()
         self.answer("Dotaz", RESTORE_QUESTION, "OKBtn")
         wizard.wait_page("tsObnova", timeout=60)

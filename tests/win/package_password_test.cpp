@@ -99,7 +99,9 @@ TEST_F(PackagePasswordTest, APackageFromNorvikPackOpensWithTheCzechPasswordInThe
                             L" --password-from " + Quoted(Path(L"setup.dat")) + L" --code-page 1250"),
               0u);
 
-    TSetupDat description;
+    TSetupDatHooks unsigned_;
+    unsigned_.makerPublicKey = NoMakerKey;
+    TSetupDat description(unsigned_);
     ASSERT_TRUE(description.ReadSetupDat(Path(L"setup.dat")));
     ASSERT_EQ(description.ZipPassword, kCzechPassword);
     EXPECT_EQ(ReadEntry(Path(L"Base.zip"), "Norvik.ini", PackagePasswordBytes(description.ZipPassword)), kIniBytes);

@@ -17,6 +17,7 @@
 #include "setupdat/UrlRules.h"
 #include "setupdat/ZipFileCFG.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -64,12 +65,13 @@ public:
         return fetched->second && HasStatedHash(package, *fetched->second);
     }
 
-    std::size_t Files() const { return FFetched.size(); }
+    bool Hashed() const { return FHashed; }
 
 private:
     bool HasStatedHash(const TZipFileCFG& package, const std::wstring& path)
     {
         if (!PackageNeedsDigest(package, FSigned)) return true;
+        FHashed = true;
         const std::optional<std::string> actual = FileSha256(path);
         const std::optional<std::string> problem =
             actual ? PackageDigestProblem(package, FSigned, *actual) : "cannot read it to hash it";
@@ -121,6 +123,7 @@ private:
     std::string FPassword;
     std::string FNotFound;
     bool FSigned;
+    bool FHashed = false;
     std::map<std::wstring, std::optional<std::wstring>> FFetched;  // nothing: not obtained
 };
 }
@@ -163,16 +166,21 @@ int CheckSetup(const std::wstring& setupDatPath, const std::optional<std::wstrin
     TPackageCheck check(sources, hooks, PasswordBytes(description.ZipPassword, codePage), notFound,
                         description.Signed);
 
-    int problems = 0;
-    for (const TZipFileCFG& package : description.ZipFiles)
-        if (!check.Check(package)) ++problems;
+    std::map<std::wstring, bool> fine;  // by package file
+    for (const TZipFileCFG& package : description.ZipFiles) {
+        const bool checked = check.Check(package);
+        const auto [file, first] = fine.emplace(PackageArchiveName(package), checked);
+        if (!first) file->second = file->second && checked;
+    }
+    const auto problems = std::count_if(fine.begin(), fine.end(), [](const auto& file) { return !file.second; });
 
     if (problems == 0) {
-        PrintLine("check: all " + std::to_string(check.Files()) +
-                  " packages are there, are the ones described and open with the package password");
+        PrintLine("check: all " + std::to_string(fine.size()) +
+                  " packages are there and open with the package password");
+        if (check.Hashed()) PrintLine("check: every package has the SHA-256 that the description states");
         return 0;
     }
-    PrintProblem("check: " + std::to_string(problems) + " of " + std::to_string(description.ZipFiles.size()) +
-                 " package entries have problems");
+    PrintProblem("check: " + std::to_string(problems) + " of " + std::to_string(fine.size()) +
+                 " packages have problems");
     return 1;
 }

@@ -13,6 +13,7 @@ import http.server
 import os
 import pathlib
 import random
+import re
 import shutil
 import subprocess
 import tempfile
@@ -153,7 +154,7 @@ class PackedProductTest(ToolTestCase):
     def test_check_passes_beside_setup_dat_and_with_a_folder_source(self):
         for source in ([], ["--source", self.product]):
             with self.subTest(source=source):
-                result = self.tool("check", self.product / "setup.dat", *source)
+                result = self.tool("check", self.product / "setup.dat", "--public-key", "none", *source)
                 self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
                 self.assertEqual(self.problems(result), [])
                 self.assertIn("Password         (set, not shown)", result.stdout)
@@ -197,7 +198,7 @@ class PackedProductTest(ToolTestCase):
         data[len(data) // 2] ^= 0x01
         (broken / "Data.zip").write_bytes(bytes(data))
 
-        result = self.tool("check", broken / "setup.dat", "--source", broken)
+        result = self.tool("check", broken / "setup.dat", "--public-key", "none", "--source", broken)
         self.assertEqual(result.returncode, 1)
         problems = self.problems(result)
         expected = [
@@ -236,7 +237,8 @@ class PackedProductTest(ToolTestCase):
             ]
             for folder, setup_dat, returncode, problems in cases:
                 with self.subTest(folder=folder, setup_dat=setup_dat.parent.name):
-                    result = self.tool("check", setup_dat, "--source", f"http://{WEB_HOST}/{folder}", env=env)
+                    result = self.tool("check", setup_dat, "--public-key", "none", "--source",
+                                       f"http://{WEB_HOST}/{folder}", env=env)
                     self.assertEqual(result.returncode, returncode, result.stdout + result.stderr)
                     reported = self.problems(result)[:-1]
                     self.assertEqual(len(reported), len(problems), result.stderr)
@@ -244,6 +246,123 @@ class PackedProductTest(ToolTestCase):
                         self.assertIn(problem, line)
                     if not problems:
                         self.assertIn("check: all 4 packages are there", result.stdout)
+
+
+class SignedProductTest(ToolTestCase):
+    """Keys, signatures and package hashes, against Debian's minisign."""
+
+    def setUp(self):
+        self.work = pathlib.Path(tempfile.mkdtemp(prefix="norvik-pack-"))
+        self.make_product(self.work / "product")
+        (self.work / "product" / "setup.xml").write_bytes(description_xml())
+        result = self.tool("keygen", self.work / "maker.key", self.work / "maker.pub")
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def tearDown(self):
+        shutil.rmtree(self.work)
+
+    def signed_product(self):
+        product = self.work / "product"
+        result = self.tool("pack-setup", product / "setup.xml", product / "setup.dat", "--packages", product,
+                           "--key", self.work / "maker.key")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("with their SHA-256, AES-256, signed", result.stdout)
+        return product / "setup.dat"
+
+    def contents(self, setup_dat):
+        folder = self.work / "contents"
+        shutil.rmtree(folder, ignore_errors=True)
+        run("7z", "x", "-p" + CONTAINER_PASSWORD, "-o" + str(folder), setup_dat)
+        return folder
+
+    def test_keys_made_here_and_by_minisign_sign_for_each_other(self):
+        message = self.work / "message.txt"
+        message.write_bytes(b"the maker's words\n")
+        run("minisign", "-S", "-s", self.work / "maker.key", "-m", message)
+        run("minisign", "-V", "-H", "-p", self.work / "maker.pub", "-m", message)
+
+        run("minisign", "-G", "-W", "-p", self.work / "other.pub", "-s", self.work / "other.key")
+        setup_dat = self.signed_product()
+        self.assertEqual(self.tool("sign", setup_dat, "--key", self.work / "other.key").returncode, 0)
+        contents = self.contents(setup_dat)
+        run("minisign", "-V", "-H", "-p", self.work / "other.pub", "-m", contents / "setup.dat",
+            "-x", contents / "setup.dat.minisig")
+        self.assertEqual(self.tool("check", setup_dat, "--public-key", self.work / "other.pub").returncode, 0)
+
+    def test_pack_setup_hashes_every_package_and_minisign_accepts_its_signature(self):
+        setup_dat = self.signed_product()
+        contents = self.contents(setup_dat)
+        verified = run("minisign", "-V", "-H", "-p", self.work / "maker.pub", "-m", contents / "setup.dat",
+                       "-x", contents / "setup.dat.minisig").stdout.decode()
+        self.assertIn("file:setup.dat\thashed", verified)
+        xml = (contents / "setup.dat").read_bytes()
+        stated = [match.decode() for match in re.findall(rb"<Sha256>([0-9a-f]{64})</Sha256>", xml)]
+        self.assertEqual(stated, [hashlib.sha256((self.work / "product" / package).read_bytes()).hexdigest()
+                                  for _, package, _ in PACKAGES])
+        self.assertEqual(re.sub(rb"<Sha256>[0-9a-f]{64}</Sha256>", b"", xml), description_xml(),
+                         "nothing but the hashes is added")
+
+        again = self.tool("pack-setup", contents / "setup.dat", self.work / "again.dat", "--packages",
+                          self.work / "product", "--key", self.work / "maker.key")
+        self.assertEqual(again.returncode, 0, again.stderr)
+        self.assertEqual((self.contents(self.work / "again.dat") / "setup.dat").read_bytes(), xml,
+                         "hashes already there are replaced, not doubled")
+
+        checked = self.tool("check", setup_dat, "--public-key", self.work / "maker.pub")
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+        self.assertIn("check: every package has the SHA-256 that the description states", checked.stdout)
+
+    def test_check_refuses_another_key_a_changed_package_and_an_unsigned_description(self):
+        setup_dat = self.signed_product()
+        by_build_key = self.tool("check", setup_dat)
+        self.assertEqual(by_build_key.returncode, 1)
+        self.assertIn("signed by another key (id ", by_build_key.stderr)
+
+        data = self.work / "product" / "Data.zip"
+        data.write_bytes(data.read_bytes()[:-1] + b"x")
+        swapped = self.tool("check", setup_dat, "--public-key", self.work / "maker.pub")
+        self.assertEqual(swapped.returncode, 1)
+        self.assertEqual(len(self.problems(swapped)), 2, swapped.stderr)
+        self.assertIn("NorvikPack: package Data.zip: not the maker's: the maker's description gives SHA-256 ",
+                      swapped.stderr)
+
+        product = self.work / "product"
+        self.assertEqual(self.tool("pack-setup", product / "setup.xml", self.work / "unsigned.dat").returncode, 0)
+        unsigned = self.tool("check", self.work / "unsigned.dat", "--public-key", self.work / "maker.pub")
+        self.assertEqual(unsigned.returncode, 1)
+        self.assertIn("no signature", unsigned.stderr)
+
+    def test_a_signature_minisign_made_is_stored_as_it_is(self):
+        product = self.work / "product"
+        # The maker writes the hashes itself and signs with minisign alone.
+        xml = description_xml()
+        for name, package, _ in PACKAGES:
+            digest = hashlib.sha256((product / package).read_bytes()).hexdigest()
+            element = f"<FileName>{name}</FileName>".encode()
+            xml = xml.replace(element, element + f"<Sha256>{digest}</Sha256>".encode(), 1)
+        (product / "hashed.xml").write_bytes(xml)
+        run("minisign", "-S", "-s", self.work / "maker.key", "-m", product / "hashed.xml")
+        result = self.tool("pack-setup", product / "hashed.xml", product / "setup.dat", "--signature",
+                           product / "hashed.xml.minisig")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        checked = self.tool("check", product / "setup.dat", "--public-key", self.work / "maker.pub")
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+
+    def test_usage_of_the_signing_options(self):
+        product = self.work / "product"
+        cases = [
+            ["pack-setup", product / "setup.xml", product / "setup.dat", "--key", "a.key", "--signature", "a.sig"],
+            ["pack-setup", product / "setup.xml", product / "setup.dat", "--packages", product, "--signature", "a"],
+            ["sign", product / "setup.dat"],
+            ["keygen", self.work / "only.key"],
+            ["check", product / "setup.dat", "--public-key", "RWQnot-a-key"],
+        ]
+        for arguments in cases:
+            with self.subTest(arguments=arguments[:1] + arguments[3:]):
+                self.assertEqual(self.tool(*arguments).returncode, 2)
+        existing = self.tool("keygen", self.work / "new.key", self.work / "maker.pub")
+        self.assertEqual(existing.returncode, 1)
+        self.assertFalse((self.work / "new.key").exists(), "an existing file stops keygen before it writes")
 
 
 class WebSource:
@@ -331,7 +450,7 @@ class PasswordCodePageTest(ToolTestCase):
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertTrue(aes_password_matches(package, "Norvik.ini", CZECH_PASSWORD.encode("cp1250")))
                 self.assertFalse(aes_password_matches(package, "Norvik.ini", CZECH_PASSWORD.encode("utf-8")))
-                checked = self.tool("check", setup_dat, *option)
+                checked = self.tool("check", setup_dat, "--public-key", "none", *option)
                 self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
                 self.assertIn("OK  Base.zip: 1 file", checked.stdout)
 
@@ -339,7 +458,7 @@ class PasswordCodePageTest(ToolTestCase):
         setup_dat = self.product(UNREPRESENTABLE_PASSWORD)
         commands = [
             ["pack-package", self.work / "sources", self.work / "Base.zip", "--password-from", setup_dat],
-            ["check", setup_dat, "--code-page", "1250"],
+            ["check", setup_dat, "--code-page", "1250", "--public-key", "none"],
         ]
         for command in commands:
             with self.subTest(command=command[0]):
@@ -375,7 +494,7 @@ class RefusalTest(ToolTestCase):
         ]
         for case, setup_dat, cause in cases:
             with self.subTest(case):
-                result = self.tool("check", setup_dat)
+                result = self.tool("check", setup_dat, "--public-key", "none")
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(len(self.problems(result)), 1, result.stderr)
                 self.assertIn(cause, result.stderr)

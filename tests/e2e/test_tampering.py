@@ -1,0 +1,162 @@
+"""Only what the maker signed is installed and started: a command-line update of an earlier
+installation, from a signed demo product of which one thing was changed on the way (a package
+in each kind of source, a package cut short, the description unsigned, signed by another key
+or changed after signing), is refused with its message in Czech, leaves the earlier
+installation byte for byte and starts nothing. The untampered product installs."""
+
+import io
+import re
+import shutil
+import subprocess
+import tempfile
+import zipfile
+from pathlib import Path
+
+from fixtures import (DEMO_BUILD, CatalogueServer, demo_description, demo_installer, folder_snapshot, windows_path,
+                      work_folder)
+from harness import CONTAINER_PASSWORD, newest_log_text, pack_description
+from test_install_run import (CLIENT_WINDOW, EXIT_COMPLETED, EXIT_FAILED, NOT_FROM_MAKER, RESTORE_QUESTION,
+                              NEWER_IN_FOLDER, InstallRunTestCase, previous_installation)
+
+DESCRIPTION_ERROR = 'Při načítání souboru "setup.dat" nastala chyba.'
+PLANTED = "planted.cmd"
+
+
+def planted_package():
+    """What an attacker puts in place of the base package: an ordinary ZIP with a program of its own."""
+    data = io.BytesIO()
+    with zipfile.ZipFile(data, "w", zipfile.ZIP_DEFLATED) as package:
+        package.writestr("Norvik.EXE", b"MZ planted program")
+        package.writestr(PLANTED, b"@echo planted\r\n")
+    return data.getvalue()
+
+
+def truncated(package):
+    return package[: len(package) // 2]
+
+
+def signature_by_other_key(folder, xml):
+    """The description signed by minisign with a key the installer does not trust."""
+    subprocess.run(["minisign", "-G", "-W", "-f", "-p", "other.pub", "-s", "other.key"], cwd=folder, check=True,
+                   stdout=subprocess.DEVNULL)
+    return Path(folder) / "other.key"
+
+
+def pack_with_signature_of(signed_xml, shipped_xml, target):
+    """A container whose signature is of signed_xml while it holds shipped_xml."""
+    with tempfile.TemporaryDirectory(dir=Path(target).parent) as work:
+        pack_description(signed_xml, Path(work) / "genuine.dat")
+        with zipfile.ZipFile(Path(work) / "genuine.dat") as genuine:
+            genuine.setpassword(CONTAINER_PASSWORD.encode())
+            signature = genuine.read("setup.dat.minisig")
+        (Path(work) / "setup.dat").write_text(shipped_xml, encoding="utf-8")
+        (Path(work) / "setup.dat.minisig").write_bytes(signature)
+        subprocess.run(["zip", "-q", "-P", CONTAINER_PASSWORD, str(target), "setup.dat", "setup.dat.minisig"],
+                       cwd=work, check=True)
+
+
+class TamperingTest(InstallRunTestCase):
+    def update(self, exe, folder, proxy=None):
+        options = {"proxy": proxy} if proxy else {}
+        self.installer = self.start_installer(windows_path(folder), exe=exe, whole_exit_code=True, **options)
+
+    def assert_refused_package(self, folder, before, package_path):
+        self.answer("Chyba", NOT_FROM_MAKER.format(package_path), "OKBtn")
+        self.answer("Dotaz", RESTORE_QUESTION, "OKBtn")
+        self.assertEqual(self.installer.wait(timeout=120), EXIT_FAILED)
+        self.assert_untouched(folder, before)
+        log = newest_log_text()
+        self.assertIn("the file has", log, "the log has both hashes")
+
+    def assert_untouched(self, folder, before):
+        self.assertEqual(folder_snapshot(folder), before)
+        self.assertFalse((folder / PLANTED).exists())
+        self.assertEqual(self.driver.windows(cls=CLIENT_WINDOW), [], "nothing was started")
+
+    def installer_with_packages(self, changed=None, **main):
+        """The signed demo with its packages beside the installer, the package named changed
+        given other bytes afterwards, as on the way to the user."""
+        exe = demo_installer(self, **main)
+        for package in sorted(DEMO_BUILD.glob("*.zip")):
+            shutil.copy(package, exe.parent)
+        if changed:
+            name, replace = changed
+            (exe.parent / name).write_bytes(replace((exe.parent / name).read_bytes()))
+        return exe
+
+    def test_a_package_changed_beside_the_installer_is_refused(self):
+        for label, replace in (("swapped", lambda _: planted_package()), ("truncated", truncated)):
+            with self.subTest(label):
+                folder = previous_installation(self)
+                before = folder_snapshot(folder)
+                exe = self.installer_with_packages(("Klient.zip", replace))
+                self.update(exe, folder)
+                self.assert_refused_package(folder, before, windows_path(exe.parent / "Klient.zip"))
+                shutil.rmtree(folder)
+
+    def test_a_package_swapped_in_a_folder_source_is_refused(self):
+        folder = previous_installation(self)
+        before = folder_snapshot(folder)
+        source = work_folder(self)
+        for package in sorted(DEMO_BUILD.glob("*.zip")):
+            shutil.copy(package, source)
+        (source / "Pradel.zip").write_bytes(planted_package())
+        exe = demo_installer(self, InstallServer=windows_path(source))
+        self.update(exe, folder)
+        self.assert_refused_package(folder, before, f"{windows_path(source)}\\Pradel.zip")
+
+    def test_a_package_swapped_on_the_web_source_is_refused(self):
+        folder = previous_installation(self)
+        before = folder_snapshot(folder)
+        files = {f"/pkg/{package.name}": package.read_bytes() for package in sorted(DEMO_BUILD.glob("*.zip"))}
+        files["/pkg/Klient.zip"] = planted_package()
+        server = CatalogueServer(self, "", files)
+        exe = demo_installer(self, InstallServer="http://dl.norvik.lan:8080/pkg")
+        self.update(exe, folder, proxy=server.proxy)
+        box = self.driver.wait_window(cls="TFMessage", title="Chyba", timeout=60)
+        # Named where it was downloaded to, in the temporary folder.
+        self.assertRegex(box.control("lbZprava").text,
+                         "^" + re.escape(NOT_FROM_MAKER).replace(r"\{\}", r"[A-Z]:\\.*\\Temp\\Klient\.zip") + "$")
+        box.control("OKBtn").click()
+        self.answer("Dotaz", RESTORE_QUESTION, "OKBtn")
+        self.assertEqual(self.installer.wait(timeout=120), EXIT_FAILED)
+        self.assert_untouched(folder, before)
+        self.assertIn("GET /pkg/Klient.zip", server.requests)
+
+    def test_a_description_that_the_makers_key_did_not_sign_installs_nothing(self):
+        main = {}
+        genuine = demo_description(**main)
+        changed = demo_description(InstallDir="C:\\Jinam", **main)
+        cases = {
+            "unsigned": lambda target: pack_description(genuine, target, key=None),
+            "another key": lambda target: pack_description(genuine, target,
+                                                           key=signature_by_other_key(target.parent, genuine)),
+            "changed after signing": lambda target: pack_with_signature_of(genuine, changed, target),
+        }
+        causes = {"unsigned": "no signature", "another key": "signed by another key (id ",
+                  "changed after signing": "the signature does not match"}
+        for label, pack in cases.items():
+            with self.subTest(label):
+                folder = previous_installation(self)
+                before = folder_snapshot(folder)
+                exe = self.installer_with_packages()
+                (exe.parent / "setup.dat").unlink()
+                pack(exe.parent / "setup.dat")
+                self.update(exe, folder)
+                self.answer("Chyba", DESCRIPTION_ERROR, "OKBtn")
+                # The run goes on as without a description, which installs no version at all.
+                self.answer("Chyba", NEWER_IN_FOLDER, "OKBtn")
+                self.assertEqual(self.installer.wait(timeout=120), EXIT_FAILED)
+                self.assert_untouched(folder, before)
+                self.assertIn(causes[label], newest_log_text())
+                shutil.rmtree(folder)
+
+    def test_the_untampered_signed_product_installs_and_starts(self):
+        folder = previous_installation(self)
+        exe = self.installer_with_packages()
+        self.update(exe, folder)
+        self.driver.wait_window(cls=CLIENT_WINDOW, timeout=120)
+        self.close_clients()
+        self.assertEqual(self.installer.wait(timeout=120), EXIT_COMPLETED)
+        self.assertNotEqual((folder / "NORVIK.EXE").read_bytes()[:2], b"")
+        self.assertTrue((folder / "Zemmet" / "Zemmet.ini").exists())
