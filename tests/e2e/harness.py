@@ -348,9 +348,11 @@ class WineProgram:
         self._report = report
 
     @classmethod
-    def start(cls, exe, *args, cwd=None, env=None, whole_exit_code=False, limited=False):
-        """whole_exit_code: run it through ExitCodeReporter, so that wait() gives all 32 bits;
-        limited: also without administrator rights (the limited token linked to Wine's elevated one)."""
+    def start(cls, exe, *args, cwd=None, env=None, stderr=None, whole_exit_code=False, limited=False):
+        """env: the whole environment of scripts/wine-run, as subprocess takes it; stderr: where Wine's
+        messages go, as subprocess takes it; whole_exit_code: run it through ExitCodeReporter, so that
+        wait() gives all 32 bits; limited: also without administrator rights (the limited token linked
+        to Wine's elevated one)."""
         command = [str(exe), *map(str, args)]
         report = None
         launcher = []
@@ -360,7 +362,8 @@ class WineProgram:
             report = Path(name)
             launcher = [_exe_from_environment("NORVIK_EXIT_REPORTER_EXE"), *(["--limited"] if limited else []),
                         "Z:" + name.replace("/", "\\")]
-        process = subprocess.Popen([str(WINE_RUN), *launcher, *command], cwd=cwd, env=env, stdin=subprocess.DEVNULL)
+        process = subprocess.Popen([str(WINE_RUN), *launcher, *command], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                                   stderr=stderr)
         return cls(process, command, report)
 
     @property
@@ -421,10 +424,11 @@ class Installer(WineProgram):
     user's Internet settings, which name `proxy` for its run."""
 
     @classmethod
-    def start(cls, *args, cwd=None, exe=None, proxy=NO_NETWORK_PROXY, whole_exit_code=False, limited=False):
+    def start(cls, *args, cwd=None, exe=None, proxy=NO_NETWORK_PROXY, env=None, stderr=None, whole_exit_code=False,
+              limited=False):
         set_internet_proxy(proxy)
-        return super().start(exe or _exe_from_environment("NORVIK_INSTALL_EXE"), *args, cwd=cwd,
-                             whole_exit_code=whole_exit_code, limited=limited)
+        return super().start(exe or _exe_from_environment("NORVIK_INSTALL_EXE"), *args, cwd=cwd, env=env,
+                             stderr=stderr, whole_exit_code=whole_exit_code, limited=limited)
 
 
 DESKTOP_KEY = "HKCU\\Control Panel\\Desktop"
@@ -507,10 +511,10 @@ class E2ETestCase(unittest.TestCase):
         super().setUp()
         clear_logs()
 
-    def start_installer(self, *args, cwd=None, exe=None, proxy=NO_NETWORK_PROXY, whole_exit_code=False,
-                        limited=False):
-        installer = Installer.start(*args, cwd=cwd, exe=exe, proxy=proxy, whole_exit_code=whole_exit_code,
-                                    limited=limited)
+    def start_installer(self, *args, cwd=None, exe=None, proxy=NO_NETWORK_PROXY, env=None, stderr=None,
+                        whole_exit_code=False, limited=False):
+        installer = Installer.start(*args, cwd=cwd, exe=exe, proxy=proxy, env=env, stderr=stderr,
+                                    whole_exit_code=whole_exit_code, limited=limited)
         self.addCleanup(installer.kill)
         return installer
 

@@ -111,9 +111,9 @@ class ToolTestCase(unittest.TestCase):
     SECRETS = [PACKAGE_PASSWORD, shifted(PACKAGE_PASSWORD), CONTAINER_PASSWORD, OTHER_PASSWORD,
                CZECH_PASSWORD, shifted(CZECH_PASSWORD), UNREPRESENTABLE_PASSWORD, shifted(UNREPRESENTABLE_PASSWORD)]
 
-    def tool(self, *arguments, env=None):
-        """Runs NorvikPack; whatever it prints never holds a password."""
-        command = ([ROOT / "scripts" / "wine-run"] if UNDER_WINE else []) + [TOOL]
+    def tool(self, *arguments, env=None, program=TOOL):
+        """Runs NorvikPack (program: a copy of it); whatever it prints never holds a password."""
+        command = ([ROOT / "scripts" / "wine-run"] if UNDER_WINE else []) + [program]
         result = subprocess.run([str(c) for c in command] + [tool_argument(a) for a in arguments],
                                 capture_output=True, encoding="utf-8", errors="replace", timeout=300,
                                 env=env)
@@ -468,6 +468,47 @@ class PasswordCodePageTest(ToolTestCase):
                               "for", result.stderr)
                 self.assertNotIn("ñ", result.stdout + result.stderr)
         self.assertFalse((self.work / "Base.zip").exists())
+
+
+@unittest.skipUnless(UNDER_WINE, "a DLL beside the tool can take a system DLL's place only on Windows")
+class PlantedDllTest(ToolTestCase):
+    """DLLs named as system DLLs beside the tool, as in a shared folder that the tool was copied
+    into: it takes the system DLLs it calls into from the system folder. Wine takes a native DLL
+    of a name that NORVIK_DLL_OVERRIDES gives as n,b first, looking where Windows looks; the
+    planted DLL (NORVIK_PLANTED_DLL) exports nothing and leaves NAME.loaded beside itself when
+    loaded; Wine's loaddll channel names each DLL loaded and where from."""
+
+    PLANTED = ("bcrypt.dll", "CRYPT32.dll")
+
+    def setUp(self):
+        self.work = pathlib.Path(tempfile.mkdtemp(prefix="norvik-pack-"))
+        self.program = self.work / "NorvikPack.exe"
+        shutil.copy(TOOL, self.program)
+        for name in self.PLANTED:
+            shutil.copy(os.environ["NORVIK_PLANTED_DLL"], self.work / name)
+
+    def tearDown(self):
+        shutil.rmtree(self.work)
+
+    def test_an_aes_package_is_packed_with_bcrypt_from_the_system(self):
+        (self.work / "setup.xml").write_bytes(description_xml())
+        self.assertEqual(self.tool("pack-setup", self.work / "setup.xml", self.work / "setup.dat").returncode, 0)
+        write_tree(self.work / "sources", {"Norvik.ini": b"[Norvik]\r\nEdice=Demo\r\n"})
+        # winedbg.exe=d: a tool that called into a planted DLL ends at once instead of waiting in the debugger.
+        env = {**os.environ, "NORVIK_DLL_OVERRIDES": "bcrypt,crypt32=n,b;winedbg.exe=d", "WINEDEBUG": "+loaddll"}
+        # AES: the keys are derived and the entries encrypted through Windows CNG.
+        result = self.tool("pack-package", self.work / "sources", self.work / "Base.zip", "--password-from",
+                           self.work / "setup.dat", env=env, program=self.program)
+
+        self.assertEqual(sorted(p.name for p in self.work.iterdir() if p.name.endswith(".loaded")), [])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(aes_password_matches(self.work / "Base.zip", "Norvik.ini", PACKAGE_PASSWORD.encode()))
+        loads = [path.replace("\\\\", "\\").lower()
+                 for path in re.findall(r'trace:loaddll:\w+ Loaded L"([^"]+)" at \w+: \w+', result.stderr)]
+        bcrypt = [path for path in loads if path.endswith("\\bcrypt.dll")]
+        self.assertTrue(bcrypt, "packing with a password calls into bcrypt.dll, but it was not loaded")
+        for path in bcrypt:
+            self.assertRegex(path, r"^c:\\windows\\(system32|syswow64)\\")
 
 
 class RefusalTest(ToolTestCase):
