@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <stdexcept>
 #include <vector>
 
+// The installer calls only functions of libsodium that have a single
+// implementation (verification, hashes, base64) and so need no sodium_init:
+// that would pick among implementations of every algorithm the library has and
+// bring them all into the program.
 namespace {
 constexpr std::string_view UntrustedPrefix = "untrusted comment: ";
 constexpr std::string_view TrustedPrefix = "trusted comment: ";
@@ -60,11 +63,6 @@ std::optional<TSignatureFile> ParseSignatureFile(std::string_view text)
 }
 }
 
-void RequireSodium()
-{
-    if (sodium_init() < 0) throw std::runtime_error("libsodium cannot be initialised");
-}
-
 std::string KeyIdText(const TMinisignKeyId& keyId)
 {
     std::string text;
@@ -78,7 +76,6 @@ std::string KeyIdText(const TMinisignKeyId& keyId)
 
 std::optional<std::string> DecodeBase64(std::string_view text)
 {
-    RequireSodium();
     std::string bytes(text.size() / 4 * 3 + 3, '\0');
     std::size_t length = 0;
     const char* end = nullptr;
@@ -92,7 +89,6 @@ std::optional<std::string> DecodeBase64(std::string_view text)
 
 std::string EncodeBase64(std::string_view bytes)
 {
-    RequireSodium();
     std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
     sodium_bin2base64(text.data(), text.size(), Bytes(bytes), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
     text.resize(text.size() - 1);  // the terminating zero
@@ -123,7 +119,6 @@ std::string MinisignPublicKeyLine(const TMinisignPublicKey& key)
 std::optional<std::string> MinisignProblem(std::string_view message, std::string_view signatureFile,
                                            const TMinisignPublicKey& key)
 {
-    RequireSodium();
     const std::optional<TSignatureFile> parsed = ParseSignatureFile(signatureFile);
     if (!parsed) return "the signature is not in minisign's format";
     if (parsed->algorithm == KeyAlgorithm)

@@ -33,6 +33,3 @@ std::optional<std::string> MinisignProblem(std::string_view message, std::string
 // nothing when the text is not that.
 std::optional<std::string> DecodeBase64(std::string_view text);
 std::string EncodeBase64(std::string_view bytes);
-
-// libsodium wants this before its first use; it may be called any number of times.
-void RequireSodium();

@@ -1,10 +1,8 @@
 #include "setupdat/Sha256.h"
 
-#include "setupdat/Minisign.h"
-
+// One implementation, which needs no sodium_init (see Minisign.cpp).
 TSha256::TSha256()
 {
-    RequireSodium();
     crypto_hash_sha256_init(&FState);
 }
 

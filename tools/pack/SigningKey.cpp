@@ -44,6 +44,12 @@ std::string Sign(std::string_view bytes, const TSigningKey& key)
                          key.secretKey.data());
     return {reinterpret_cast<const char*>(signature), sizeof signature};
 }
+
+// Random key ids and keys want the library's random source set up first.
+void RequireSodium()
+{
+    if (sodium_init() < 0) throw TToolError("libsodium cannot be initialised");
+}
 }
 
 TSigningKey NewSigningKey()
@@ -103,7 +109,6 @@ TSigningKey ParseSecretKeyFile(std::string_view text, const std::string& fileNam
 
 std::string MinisignSignature(std::string_view message, const TSigningKey& key, const std::string& trustedComment)
 {
-    RequireSodium();
     unsigned char hash[crypto_generichash_BYTES_MAX];
     crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
                        nullptr, 0);
