@@ -2,9 +2,11 @@
 #include <sodium.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
-// SHA-256 of bytes handed over in pieces.
+// SHA-256 of bytes handed over in pieces: on the processor's SHA instructions
+// where it has them, else libsodium's portable code.
 class TSha256 {
 public:
     TSha256();
@@ -13,5 +15,12 @@ public:
     std::string HexDigest();
 
 private:
-    crypto_hash_sha256_state FState;
+    void UpdateWithInstructions(const std::uint8_t* data, std::size_t size);
+
+    bool FInstructions;
+    crypto_hash_sha256_state FPortable;
+    std::uint32_t FState[8];
+    std::uint8_t FBlock[64];
+    std::size_t FBuffered = 0;
+    std::uint64_t FLength = 0;
 };

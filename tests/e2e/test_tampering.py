@@ -1,10 +1,12 @@
 """Only what the maker signed is installed and started: a command-line update of an earlier
 installation, from a signed demo product of which one thing was changed on the way (a package
-in each kind of source, a package cut short, the description unsigned, signed by another key
+in each kind of source, one swapped in the temporary folder by another program after its
+download, a package cut short, the description unsigned, signed by another key
 or changed after signing), is refused with its message in Czech, leaves the earlier
 installation byte for byte and starts nothing. The untampered product installs."""
 
 import io
+import os
 import re
 import shutil
 import subprocess
@@ -14,12 +16,14 @@ from pathlib import Path
 
 from fixtures import (DEMO_BUILD, CatalogueServer, demo_description, demo_installer, folder_snapshot, windows_path,
                       work_folder)
-from harness import CONTAINER_PASSWORD, newest_log_text, pack_description
+from harness import CONTAINER_PASSWORD, WINE_RUN, newest_log_text, pack_description, temp_folder
 from test_install_run import (CLIENT_WINDOW, EXIT_COMPLETED, EXIT_FAILED, NOT_FROM_MAKER, RESTORE_QUESTION,
                               NEWER_IN_FOLDER, InstallRunTestCase, previous_installation)
 
 DESCRIPTION_ERROR = 'Při načítání souboru "setup.dat" nastala chyba.'
 PLANTED = "planted.cmd"
+# Named where it was downloaded to, in the temporary folder.
+NOT_FROM_MAKER_IN_TEMP = ("^" + re.escape(NOT_FROM_MAKER).replace(r"\{\}", r"[A-Z]:\\.*\\Temp\\Klient\.zip") + "$")
 
 
 def planted_package():
@@ -114,14 +118,36 @@ class TamperingTest(InstallRunTestCase):
         exe = demo_installer(self, InstallServer="http://dl.norvik.lan:8080/pkg")
         self.update(exe, folder, proxy=server.proxy)
         box = self.driver.wait_window(cls="TFMessage", title="Chyba", timeout=60)
-        # Named where it was downloaded to, in the temporary folder.
-        self.assertRegex(box.control("lbZprava").text,
-                         "^" + re.escape(NOT_FROM_MAKER).replace(r"\{\}", r"[A-Z]:\\.*\\Temp\\Klient\.zip") + "$")
+        self.assertRegex(box.control("lbZprava").text, NOT_FROM_MAKER_IN_TEMP)
         box.control("OKBtn").click()
         self.answer("Dotaz", RESTORE_QUESTION, "OKBtn")
         self.assertEqual(self.installer.wait(timeout=120), EXIT_FAILED)
         self.assert_untouched(folder, before)
         self.assertIn("GET /pkg/Klient.zip", server.requests)
+
+    def test_a_package_swapped_in_the_temporary_folder_after_its_download_is_refused(self):
+        folder = previous_installation(self)
+        before = folder_snapshot(folder)
+        genuine = (DEMO_BUILD / "Klient.zip").read_bytes()
+        files = {f"/pkg/{package.name}": package.read_bytes() for package in sorted(DEMO_BUILD.glob("*.zip"))}
+        server = CatalogueServer(self, "", files)
+        downloaded = temp_folder() / "Klient.zip"
+        downloaded.unlink(missing_ok=True)
+        planted = work_folder(self) / "planted.zip"
+        planted.write_bytes(planted_package())
+        # Another program of the user's, waiting for the download to come.
+        swapper = subprocess.Popen([str(WINE_RUN), os.environ["NORVIK_SWAP_FILE_EXE"], windows_path(downloaded),
+                                    str(len(genuine)), windows_path(planted)], stdin=subprocess.DEVNULL)
+        self.addCleanup(swapper.kill)
+        exe = demo_installer(self, InstallServer="http://dl.norvik.lan:8080/pkg")
+        self.update(exe, folder, proxy=server.proxy)
+        box = self.driver.wait_window(cls="TFMessage", title="Chyba", timeout=60)
+        self.assertEqual(swapper.wait(timeout=60), 0, "the package was swapped on the disk")
+        self.assertRegex(box.control("lbZprava").text, NOT_FROM_MAKER_IN_TEMP)
+        box.control("OKBtn").click()
+        self.answer("Dotaz", RESTORE_QUESTION, "OKBtn")
+        self.assertEqual(self.installer.wait(timeout=120), EXIT_FAILED)
+        self.assert_untouched(folder, before)
 
     def test_a_description_that_the_makers_key_did_not_sign_installs_nothing(self):
         main = {}

@@ -2,6 +2,9 @@
 #include "setupdat/LocalFile.h"
 #include "setupdat/PackageDigest.h"
 #include "setupdat/Sha256.h"
+#include "setupdat/Sha256Instructions.h"
+
+#include <algorithm>
 #include "support/SetupDatFixtures.h"
 
 #include <gtest/gtest.h>
@@ -64,4 +67,23 @@ TEST(PackageDigest, FileSha256HashesTheWholeFileInPieces)
     whole.Update(bytes.data(), bytes.size());
     EXPECT_EQ(FileSha256(file), whole.HexDigest());
     EXPECT_FALSE(FileSha256(file + L".missing"));
+}
+
+TEST(Sha256, TheProcessorsInstructionsAgreeWithThePortableCodeWhateverThePieces)
+{
+    if (!Sha256InstructionsAvailable()) GTEST_SKIP() << "this processor has no SHA instructions";
+    std::string bytes(70000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 131 + i / 251);
+    for (const std::size_t size : {0, 1, 55, 56, 63, 64, 65, 119, 120, 127, 128, 1000, 65543, 70000}) {
+        unsigned char portable[crypto_hash_sha256_BYTES];
+        crypto_hash_sha256(portable, reinterpret_cast<const unsigned char*>(bytes.data()), size);
+        char expected[2 * sizeof portable + 1];
+        sodium_bin2hex(expected, sizeof expected, portable, sizeof portable);
+        for (const std::size_t piece : {std::size_t(1), std::size_t(13), std::size_t(64), std::size_t(4096), size}) {
+            TSha256 hash;
+            for (std::size_t at = 0; at < size; at += std::max<std::size_t>(piece, 1))
+                hash.Update(bytes.data() + at, std::min(std::max<std::size_t>(piece, 1), size - at));
+            EXPECT_EQ(hash.HexDigest(), expected) << size << " bytes in pieces of " << piece;
+        }
+    }
 }
