@@ -92,20 +92,25 @@ class PageFlowTest(WizardTestCase):
         wizard.previous(then="tsJazyk")
 
 
-    def test_a_variant_whose_description_is_damaged_keeps_the_wizard_on_the_variant_page(self):
+    def test_a_variant_whose_description_is_damaged_or_unsigned_keeps_the_wizard_on_the_variant_page(self):
         folder = work_folder(self)
         pack_description(demo_description(InstallDir="C:\\Quillo"), folder / "setup.dat")
+        pack_description(demo_description(InstallDir="C:\\Podvrh"), folder / "unsigned.dat", key=None)
         catalogue = ("[Norvik1]\nName=Quillo\nURL=http://dl.norvik.lan:8080/demo/setup.dat\n"
-                     "[Norvik2]\nName=Damaged\nURL=http://dl.norvik.lan:8080/damaged/setup.dat\n")
+                     "[Norvik2]\nName=Damaged\nURL=http://dl.norvik.lan:8080/damaged/setup.dat\n"
+                     "[Norvik3]\nName=Unsigned\nURL=http://dl.norvik.lan:8080/unsigned/setup.dat\n")
         server = CatalogueServer(self, catalogue, {"/demo/setup.dat": (folder / "setup.dat").read_bytes(),
-                                                   "/damaged/setup.dat": b"PK\x03\x04 not an archive"})
+                                                   "/damaged/setup.dat": b"PK\x03\x04 not an archive",
+                                                   "/unsigned/setup.dat": (folder / "unsigned.dat").read_bytes()})
         wizard = self.open_wizard(installer_beside_description(self), proxy=server.proxy)
         wizard.next(then="tsVolbaSW")
-        wizard.control("rgVerzeSW_1").click()
-        wizard.next()
-        self.answer_error('Při načítání souboru "setup.dat" nastala chyba.')
-        self.answer_error("Nelze načíst konfiguraci instalace")
-        self.assertEqual(wizard.active_page(), "tsVolbaSW")
+        for variant in ("rgVerzeSW_1", "rgVerzeSW_2"):
+            with self.subTest(variant):
+                wizard.control(variant).click()
+                wizard.next()
+                self.answer_error('Při načítání souboru "setup.dat" nastala chyba.')
+                self.answer_error("Nelze načíst konfiguraci instalace")
+                self.assertEqual(wizard.active_page(), "tsVolbaSW")
 
         wizard.control("rgVerzeSW_0").click()
         wizard.next(then="tsLicence")
