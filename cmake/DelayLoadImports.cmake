@@ -22,7 +22,8 @@ set(NORVIK_DELAY_LOADED_LIBRARIES
   bcrypt crypt32 iphlpapi oleacc secur32 uxtheme version winhttp winmm winspool wintrust)
 
 set(NORVIK_DELAY_IMPORT_FOLDER ${CMAKE_BINARY_DIR}/delay-imports)
-file(MAKE_DIRECTORY ${NORVIK_DELAY_IMPORT_FOLDER})
+set(NORVIK_DELAY_IMPORT_WORK ${NORVIK_DELAY_IMPORT_FOLDER}/made)
+file(MAKE_DIRECTORY ${NORVIK_DELAY_IMPORT_WORK})
 
 # The functions that MinGW's import library of `name` names, as a .def file's
 # EXPORTS lines; on 32-bit x86 a function keeps its stdcall @N (with which the
@@ -47,7 +48,7 @@ function(norvik_exported_functions import_library out)
   set(${out} ${functions} PARENT_SCOPE)
 endfunction()
 
-function(norvik_delay_import_library name)
+function(norvik_delay_import_library name out)
   execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=lib${name}.a
     OUTPUT_VARIABLE import_library OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   if(NOT IS_ABSOLUTE ${import_library})
@@ -58,18 +59,36 @@ function(norvik_delay_import_library name)
     OUTPUT_VARIABLE dll OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   norvik_exported_functions(${import_library} functions)
   list(JOIN functions "\n" exports)
-  set(def ${NORVIK_DELAY_IMPORT_FOLDER}/${name}.def)
+  set(def ${NORVIK_DELAY_IMPORT_WORK}/${name}.def)
   file(WRITE ${def} "LIBRARY \"${dll}\"\nEXPORTS\n${exports}\n")
   # --kill-at: the DLL exports the names without their @N.
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(kill_at --kill-at)
   endif()
-  execute_process(COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --dllname ${dll} ${kill_at}
-    --output-delaylib ${NORVIK_DELAY_IMPORT_FOLDER}/lib${name}.a
-    WORKING_DIRECTORY ${NORVIK_DELAY_IMPORT_FOLDER} COMMAND_ERROR_IS_FATAL ANY)
+  set(made ${NORVIK_DELAY_IMPORT_WORK}/lib${name}.a)
+  execute_process(COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --dllname ${dll} ${kill_at} --output-delaylib ${made}
+    WORKING_DIRECTORY ${NORVIK_DELAY_IMPORT_WORK} COMMAND_ERROR_IS_FATAL ANY)
+  # ld leaves out an import library's jump stub when no code calls the function by its
+  # name, as callers declared dllimport go through __imp_NAME instead. A delay-load
+  # __imp_NAME slot starts out pointing into that stub, so such a first call would jump
+  # to address 0 (binutils bug 14339). Marked as data, the stubs are not taken for jump
+  # stubs; they still land in the program's executable .text.
+  execute_process(COMMAND ${CMAKE_OBJCOPY} --rename-section ".text=.text\$delay,contents,alloc,load,readonly,data"
+    ${made} COMMAND_ERROR_IS_FATAL ANY)
+  # Every program relinks when one changes, so an unchanged one keeps its time.
+  set(library ${NORVIK_DELAY_IMPORT_FOLDER}/lib${name}.a)
+  file(COPY_FILE ${made} ${library} ONLY_IF_DIFFERENT)
+  set(${out} ${library} PARENT_SCOPE)
 endfunction()
 
+set(libraries "")
 foreach(name IN LISTS NORVIK_DELAY_LOADED_LIBRARIES)
-  norvik_delay_import_library(${name})
+  norvik_delay_import_library(${name} library)
+  list(APPEND libraries ${library})
 endforeach()
-add_link_options(-L${NORVIK_DELAY_IMPORT_FOLDER})
+# Every target gets the folder first in the search and the libraries as link
+# dependencies, which the linker's -lNAME does not give it.
+add_library(norvik_delay_imports INTERFACE)
+target_link_options(norvik_delay_imports INTERFACE -L${NORVIK_DELAY_IMPORT_FOLDER})
+set_property(TARGET norvik_delay_imports PROPERTY INTERFACE_LINK_DEPENDS ${libraries})
+link_libraries(norvik_delay_imports)
