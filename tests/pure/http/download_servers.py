@@ -247,22 +247,27 @@ class Origin(BaseHTTPRequestHandler):
         if breaks:
             count = min(count, int(option("every", "0")))
         if "size" in query:
-            sent = self.send_zeros(size, start, count)
+            self.count_served(name, state, self.send_zeros(size, start, count), breaks, short)
         else:
+            # Counted before the bytes go out: a client that has them all asks for the count at once.
+            self.count_served(name, state, count, breaks, short)
             body = BODY if version == 1 else BODY[::-1]
             self.wfile.write((body[start:end] + bytes(extra))[:count])
             self.wfile.flush()
-            sent = count
-        with Origin.log_lock:
-            state["served"] += sent
-            with open(os.path.join(os.path.dirname(Origin.request_log), "served-" + name), "w") as out:
-                out.write(str(state["served"]))
-            if breaks:
-                state["breaks"] += 1
-            if short:
-                state["shorts"] += 1
         if breaks:
             self.connection.shutdown(socket.SHUT_RDWR)
+
+    @staticmethod
+    def count_served(name, state, sent, breaks, short):
+        with Origin.log_lock:
+            state["served"] += sent
+            state["breaks"] += breaks
+            state["shorts"] += short
+            # Replaced whole, so that a reader never finds it empty.
+            served = os.path.join(os.path.dirname(Origin.request_log), "served-" + name)
+            with open(served + ".new", "w") as out:
+                out.write(str(state["served"]))
+            os.replace(served + ".new", served)
 
 
 class Proxy(socketserver.BaseRequestHandler):
