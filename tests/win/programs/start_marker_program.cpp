@@ -17,7 +17,8 @@ bool WriteWhole(const std::wstring& path, const std::wstring& text)
     DWORD written = 0;
     WriteFile(file, text.data(), DWORD(text.size() * sizeof(wchar_t)), &written, nullptr);
     CloseHandle(file);
-    return MoveFileW(partial.c_str(), path.c_str());
+    // A later run of the same program replaces what an earlier one left.
+    return MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
 // The id and program name of the process that started this one; the name is
