@@ -5,11 +5,6 @@
 // until the wizard registers its install run while it is being created.
 extern TElevatedOperation ElevatedOperation;
 
-// Whether this thread (or, without a token of its own, the process) holds
-// administrator rights: the token's elevation flag, or before Windows 6.0 the
-// membership of the built-in Administrators group.
-bool IsElevated();
-
 // Returns when the command line has no elevation switch. Otherwise runs the
 // registered operation (if it may) and ends the process at once with its exit
 // code: no window is closed, no log is completed or saved.

@@ -9,6 +9,8 @@ std::wstring ShortcutTarget(const std::wstring& adrInstall);
 std::wstring InstalledProgram(const std::wstring& adrInstall);
 
 // Starts the installed client, saying so in the log (with an empty path when
-// the shell found none). A client that cannot be started is passed over: the
-// installer is ending anyway.
+// the shell found none). An elevated installer has the user's desktop shell
+// start it, so that it runs with the user's own rights; otherwise, or where
+// that shell cannot, the installer starts it itself. The log names the way.
+// A client that cannot be started is passed over: the installer is ending anyway.
 void StartInstalledProgram(const std::wstring& adrInstall);

@@ -60,8 +60,9 @@ struct TResponse {
     // Of the whole file; -1 when the answer does not tell.
     curl_off_t FileLength() const
     {
-        if (chunked) return -1;
+        // A 206 names the whole length in its range whatever the transfer coding.
         if (status == 206) return range ? range->total : -1;
+        if (chunked) return -1;
         return contentLength;
     }
 };
@@ -283,17 +284,26 @@ struct TBodySink {
 
 // An answer from the first byte replaces what an earlier request brought, and
 // its validator is the one a later request names; the rest of the file (a 206
-// that RangeFits) continues it.
+// that RangeFits) continues it, and tells the whole length if nothing did before.
 void BeginAnswer(TBodySink& sink)
 {
     sink.begun = true;
     TPartialFile& partial = *sink.partial;
     const TResponse& response = *sink.response;
-    if (response.BodyStart() > 0) return;
+    if (response.BodyStart() > 0) {
+        if (partial.length < 0) partial.length = response.FileLength();
+        return;
+    }
     if (partial.size > 0) sink.target->StartOver();
     partial.size = 0;
     partial.length = response.FileLength();
     partial.validator = ResumeValidator(response.etag, response.lastModified);
+}
+
+// The file did not arrive at the length that its server told.
+std::wstring LengthFailure(curl_off_t received, curl_off_t length)
+{
+    return Text(msgDownloadWrongLength) + std::to_wstring(received) + L" / " + std::to_wstring(length);
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* context)
@@ -303,6 +313,13 @@ size_t OnBody(char* data, size_t size, size_t count, void* context)
         if (!sink.begun) BeginAnswer(sink);
     } catch (const DownloadFailure& failure) {
         sink.failure = failure.cause;
+        return 0;
+    }
+    // More than the whole file is no file at all, however it goes on.
+    const TPartialFile& partial = *sink.partial;
+    const curl_off_t arriving = curl_off_t(size * count);
+    if (partial.length >= 0 && partial.size + arriving > partial.length) {
+        sink.failure = LengthFailure(partial.size + arriving, partial.length);
         return 0;
     }
     const size_t written = std::fwrite(data, 1, size * count, sink.target->File());
@@ -414,6 +431,10 @@ std::optional<TBreak> ReceiveOnce(const TSavedFile& file, TPartialFile& partial,
     if (code != CURLE_OK) return TBreak{get.FailureText(code), BrokenConnection(code)};
     // An empty whole file still replaces what an earlier request brought.
     if (!sink.begun) BeginAnswer(sink);
+    // An answer that ended as complete, short of the known length, brought only
+    // a part: the rest can be asked for only of a file its server promised to keep.
+    if (partial.length >= 0 && partial.size < partial.length)
+        return TBreak{LengthFailure(partial.size, partial.length), !partial.validator.empty()};
     return std::nullopt;
 }
 

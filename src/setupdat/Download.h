@@ -52,8 +52,12 @@ struct TDownloadLimits {
 // A transfer that breaks after data arrived is asked for again after a pause:
 // from the end of the file with a Range request when the server promised the
 // same file (If-Range with its ETag or Last-Modified), else from the start; a
-// server that answers the whole file starts it over. The failure after the
-// last resumption the limits allow has the cause of the last break.
+// server that answers the whole file starts it over. A transfer that ends
+// short of the file's known length (a 200's Content-Length, a 206's total)
+// counts as a break whose rest is asked for, where the server promised the
+// same file; the failure after the last resumption the limits allow has the
+// cause of the last break. Where the rest cannot be asked for, and for a file
+// longer than its known length, the cause gives the bytes received and that length.
 // Both requests go the way `proxy` says; HTTPS through a proxy is tunnelled
 // (CONNECT) and the server's certificate checked as on a direct connection. A
 // proxy that wants credentials the system cannot give fails the download with

@@ -164,6 +164,11 @@ class Driver:
         described = self.call("foreground")["window"]
         return Window(self, described["hwnd"]) if described else None
 
+    def process(self, pid):
+        """The running process of that Windows process id: pid, program, and parent and parent_program
+        (the process that started it; its program empty when it has ended)."""
+        return self.call("process", pid)["process"]
+
     def fake_window(self, cls, title):
         """A visible top-level window owned by the driver, as another program's window would be."""
         return Window(self, self.call("fake_window", cls, title)["window"]["hwnd"])

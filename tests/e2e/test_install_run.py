@@ -28,6 +28,7 @@ ASIDE_NOT_DELETED = 'Nepodařilo se smazat soubor "{}". Opakovat ? '
 DISK_FULL = "Nepodařilo se vytvořit zálohu předchozí verze NORVIK ({}). \r\nNení místo na disku."
 EXIT_COMPLETED, EXIT_USER_STOPPED, EXIT_FAILED = 0, 1602, 1603
 CLIENT_WINDOW = "NorvikDemoClient"
+START_ROAD = "Způsob spuštění : "
 # What the demo's packages put into a Norvik Quillo installation (kinds 0 to 2, English
 # language package), by package folder and sub-folder of the target.
 QUILLO_PACKAGES = {"Klient": "", "FennaUpdate": "", "Pradel": "", "LangEN": "", "Zemmet": "Zemmet"}
@@ -136,9 +137,17 @@ class InstallRunTestCase(E2ETestCase):
         box.wait_gone()
 
     def close_client(self):
+        """Closes the client that the run started; returns its process as the driver describes it."""
         client = self.driver.wait_window(cls=CLIENT_WINDOW, timeout=30)
+        process = self.driver.process(client.pid)
         client.close()
         client.wait_gone()
+        return process
+
+    def assert_started_by_the_desktop_shell(self, client):
+        """An elevated run (every run is elevated under Wine) has the user's desktop shell start the client."""
+        self.assertEqual(client["parent_program"].lower(), "explorer.exe", client)
+        self.assertIn(START_ROAD + "přes plochu uživatele, s jeho právy", newest_log_text())
 
     def assert_installed(self, folder, expected):
         for path, data in expected.items():
@@ -177,8 +186,9 @@ class UpdateThroughWizardTest(InstallRunTestCase):
                              {path: data for path, (data, _) in before.items()})
 
         wizard.next()
-        self.close_client()
+        client = self.close_client()
         self.assertEqual(self.installer.wait(), EXIT_COMPLETED)
+        self.assert_started_by_the_desktop_shell(client)
         target = windows_path(folder / "Norvik.EXE")
         for link in (desktop / "Norvik Quillo.lnk", programs / "Kavrin Systems" / "Norvik Quillo.lnk"):
             with self.subTest(link=link.name):
@@ -276,9 +286,10 @@ class FullDriveTest(InstallRunTestCase):
 
 
 class CommandLineUpdateTest(InstallRunTestCase):
-    def run_update(self, folder, *switches, **main):
+    def run_update(self, folder, *switches, limited=False, **main):
         exe = demo_installer_with_packages(self, **main)
-        self.installer = self.start_installer(windows_path(folder), *switches, exe=exe, whole_exit_code=True)
+        self.installer = self.start_installer(windows_path(folder), *switches, exe=exe, whole_exit_code=True,
+                                              limited=limited)
         return self.installer
 
     def test_u_and_b_update_only_what_differs_without_a_backup_and_start_the_program(self):
@@ -299,13 +310,24 @@ class CommandLineUpdateTest(InstallRunTestCase):
             os.utime(path, (int(stamp), int(stamp)))
 
         self.run_update(folder, " -U ", "-b")
-        self.close_client()
+        client = self.close_client()
         self.assertEqual(self.installer.wait(timeout=120), EXIT_COMPLETED)
+        self.assert_started_by_the_desktop_shell(client)
         self.assertFalse((folder / "Backup").exists())
         self.assertEqual(same_day.read_bytes(), b"x" * len(expected["System/NorvikSystem.ini"]))
         self.assertEqual(other_day.read_bytes(), expected["System/Texty.cs.txt"])
         self.assertEqual((folder / "Zemmet" / "Zemmet.ini").read_bytes(), expected["Zemmet/Zemmet.ini"])
         self.assertIn("Spouštím : ", newest_log_text())
+
+    def test_an_update_without_elevation_starts_the_program_itself(self):
+        folder = previous_installation(self)
+        self.run_update(folder, "-b", limited=True)
+        # The installer ends right after the start: its process is known by its window while it runs.
+        installer_pid = self.driver.wait_window(cls="TFInstall", timeout=60).pid
+        client = self.close_client()
+        self.assertEqual(self.installer.wait(timeout=120), EXIT_COMPLETED)
+        self.assertEqual(client["parent"], installer_pid, client)
+        self.assertIn(START_ROAD + "přímo, instalace neběží se zvýšenými právy", newest_log_text())
 
     def test_a_newer_version_in_the_folder_is_refused_with_exit_code_1603(self):
         folder = previous_installation(self, NEWER)

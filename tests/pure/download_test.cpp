@@ -1,6 +1,7 @@
 #include "setupdat/Download.h"
 
 #include "base/UnicodeConvert.h"
+#include "base/text/Messages.h"
 #include "support/DownloadServers.h"
 
 #include <gtest/gtest.h>
@@ -204,7 +205,12 @@ INSTANTIATE_TEST_SUITE_P(Http, FailingDownload, testing::Values(
     FailureCase{L"/files/", L"", L"Cannot create file"},
     // A server that takes the request and then says nothing.
     FailureCase{L"/silent/silent.zip", nullptr, L"too slow"},
-    FailureCase{L"/stalls/stalls.zip", L"stalls.zip", L"too slow"}));
+    FailureCase{L"/stalls/stalls.zip", L"stalls.zip", L"too slow"},
+    // Every answer to a resumption is a complete 206 of 10,000 bytes: six resumptions after the break.
+    FailureCase{L"/resume/always-short.bin?cuts=1&every=70000&short=10000", L"always-short.bin", L"130000 / 300000"},
+    // A first answer that is a short 206 of a file the server promises nothing about.
+    FailureCase{L"/resume/short-unresumable.bin?first=206&short=10000&validator=none", L"short-unresumable.bin",
+                L"10000 / 300000"}));
 
 TEST_F(HttpDownload, ARedirectIsNotFollowed)
 {
@@ -286,7 +292,11 @@ INSTANTIATE_TEST_SUITE_P(Http, ResumedDownload, testing::Values(
     ResumeCase{"changed.bin", L"cuts=1&every=70000&changes=1", {70000}, 370000, true},
     ResumeCase{"weak.bin", L"cuts=2&every=70000&validator=weak", {0, 0}, 440000, false},
     ResumeCase{"unpromised.bin", L"cuts=2&every=70000&validator=none", {0, 0}, 440000, false},
-    ResumeCase{"no-ranges.bin", L"cuts=2&every=70000&ranges=0", {70000, 70000}, 440000, false}),
+    ResumeCase{"no-ranges.bin", L"cuts=2&every=70000&ranges=0", {70000, 70000}, 440000, false},
+    // The first resumption is answered by a complete 206 of only 10,000 bytes.
+    ResumeCase{"short-rest.bin", L"cuts=1&every=70000&short=10000&shorts=1", {70000, 80000}, 300000, false},
+    // A first answer that is a complete 206 of the first 10,000 bytes.
+    ResumeCase{"short-first.bin", L"first=206&short=10000&shorts=1", {10000}, 300000, false}),
     [](const testing::TestParamInfo<ResumeCase>& info) {
         std::string name = info.param.name;
         std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
@@ -318,5 +328,21 @@ TEST_F(HttpDownload, ABreakAfterTheLastResumptionFailsWithItsCauseAndLeavesNoFil
     EXPECT_FALSE(fetched);
     EXPECT_TRUE(Contains(fetched.Cause, L"bytes remaining")) << fetched.Cause;
     EXPECT_EQ(int(Resumptions.size()), QuickLimits.resume.inAll);
+    EXPECT_TRUE(ScratchFiles().empty());
+}
+
+TEST_F(HttpDownload, AFileThatGrowsBeyondItsKnownLengthFailsAndIsNotAskedForAgain)
+{
+    std::wstring saved;
+    const TOutcome fetched = FetchFile(Url(L"/resume/longer.bin?cuts=1&every=70000&extra=5000"), TempFolder, saved,
+                                       Caller, QuickLimits);
+    EXPECT_FALSE(fetched);
+    const std::wstring prefix = Text(msgDownloadWrongLength);
+    ASSERT_TRUE(fetched.Cause.starts_with(prefix) && fetched.Cause.ends_with(L" / 300000")) << fetched.Cause;
+    // Counted up to the piece that went beyond the file's end.
+    const long long received = std::stoll(fetched.Cause.substr(prefix.size()));
+    EXPECT_GT(received, 300000);
+    EXPECT_LE(received, 305000);
+    EXPECT_EQ(Resumptions.size(), 1u) << "only the break is resumed";
     EXPECT_TRUE(ScratchFiles().empty());
 }

@@ -71,6 +71,12 @@ constexpr TMessageRow MessageTable[msgKeyCount] = {
       L"The proxy server asks for a user name and password (HTTP 407) that the installation cannot give: ",
       L"Der Proxyserver verlangt einen Benutzernamen und ein Kennwort (HTTP 407), die die Installation nicht angeben kann: ",
       L"Proxy server požaduje meno a heslo (HTTP 407), ktoré inštalácia nemôže zadať: "}},
+    // Cause of a failed download: prefix + bytes received + " / " + the length the server gave for the file.
+    {msgDownloadWrongLength,
+     {L"Server neposlal soubor v ohlášené délce, přijato bajtů: ",
+      L"The server did not send the file at its announced length, bytes received: ",
+      L"Der Server hat die Datei nicht in der angekündigten Länge gesendet, empfangene Bytes: ",
+      L"Server neposlal súbor v ohlásenej dĺžke, prijatých bajtov: "}},
 
     // Wizard buttons
     {msgNext, {L"Další", L"Next", L"Weiter", L"Ďalší"}},

@@ -19,6 +19,7 @@ enum TMessageKey : int {
     msgDownloadThroughProxy,
     msgDownloadDirect,
     msgDownloadProxyAuthentication,
+    msgDownloadWrongLength,
     msgNext,
     msgPrevious,
     msgBack,

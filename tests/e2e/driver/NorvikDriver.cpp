@@ -5,6 +5,7 @@
 #include "FakeWindows.h"
 #include "Json.h"
 #include "MessagePump.h"
+#include "ProcessInfo.h"
 #include "StdinLines.h"
 #include "UserActions.h"
 #include "WindowInfo.h"
@@ -82,6 +83,8 @@ const Command kCommands[] = {
     {"window", "HWND", [](const CommandLine& line) { return OkWindow(line.Window(0)); }},
     {"focus", "HWND", [](const CommandLine& line) { return OkWindow(FocusOfThreadOwning(line.Window(0))); }},
     {"foreground", "", [](const CommandLine&) { return OkWindow(GetForegroundWindow()); }},
+    {"process", "PID",
+     [](const CommandLine& line) { return "{\"ok\":true,\"process\":" + DescribeProcess(DWORD(line.Number(0))) + "}"; }},
     {"click", "HWND", [](const CommandLine& line) { Click(line.Window(0)); return Ok(); }},
     {"type", "HWND TEXT", [](const CommandLine& line) { Type(line.Window(0), line.Text(1)); return Ok(); }},
     {"key", "HWND KEY", [](const CommandLine& line) { PressKey(line.Window(0), line.Text(1)); return Ok(); }},

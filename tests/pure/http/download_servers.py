@@ -214,10 +214,14 @@ class Origin(BaseHTTPRequestHandler):
         validator=etag|weak|date|none says what the server promises about the file,
         changes=1 gives it another content and validator after the first break,
         ranges=0 ignores Range, size=N serves N zeros instead of the body.
+        short=N makes each 206 a complete answer of at most N bytes of the rest, as
+        its Content-Range says; shorts=K only the first K of them. first=206 answers
+        a GET without Range with a 206 of the whole file. extra=N has each 206 send
+        N zero bytes more than its Content-Range names, its Content-Length counting them.
         served/NAME counts the body bytes sent."""
         option = lambda key, default: query.get(key, [default])[0]
         with Origin.log_lock:
-            state = Origin.resumed.setdefault(name, {"breaks": 0, "served": 0})
+            state = Origin.resumed.setdefault(name, {"breaks": 0, "served": 0, "shorts": 0})
         version = 2 if option("changes", "0") == "1" and state["breaks"] > 0 else 1
         size = int(option("size", str(BODY_SIZE)))
         validator = Origin.VALIDATORS[option("validator", "etag")]
@@ -228,31 +232,42 @@ class Origin(BaseHTTPRequestHandler):
             if_range = self.headers.get("If-Range")
             if if_range is None or (promise and if_range == promise[1] and not if_range.startswith("W/")):
                 start = int(asked[6:-1])
-        headers = [("Content-Length", str(size - start))] + ([promise] if promise else [])
-        if start:
-            headers.append(("Content-Range", f"bytes {start}-{size - 1}/{size}"))
-        self.headers_only(206 if start else 200, headers)
+        partial = start > 0 or option("first", "200") == "206"
+        short = partial and "short" in query and state["shorts"] < int(option("shorts", str(size)))
+        end = min(size, start + int(option("short", "0"))) if short else size
+        extra = int(option("extra", "0")) if partial else 0
+        headers = [("Content-Length", str(end - start + extra))] + ([promise] if promise else [])
+        if partial:
+            headers.append(("Content-Range", f"bytes {start}-{end - 1}/{size}"))
+        self.headers_only(206 if partial else 200, headers)
         if head:
             return
-        count = size - start
+        count = end - start + extra
         breaks = state["breaks"] < int(option("cuts", "0"))
         if breaks:
             count = min(count, int(option("every", "0")))
         if "size" in query:
-            sent = self.send_zeros(size, start, count)
+            self.count_served(name, state, self.send_zeros(size, start, count), breaks, short)
         else:
+            # Counted before the bytes go out: a client that has them all asks for the count at once.
+            self.count_served(name, state, count, breaks, short)
             body = BODY if version == 1 else BODY[::-1]
-            self.wfile.write(body[start:start + count])
+            self.wfile.write((body[start:end] + bytes(extra))[:count])
             self.wfile.flush()
-            sent = count
-        with Origin.log_lock:
-            state["served"] += sent
-            with open(os.path.join(os.path.dirname(Origin.request_log), "served-" + name), "w") as out:
-                out.write(str(state["served"]))
-            if breaks:
-                state["breaks"] += 1
         if breaks:
             self.connection.shutdown(socket.SHUT_RDWR)
+
+    @staticmethod
+    def count_served(name, state, sent, breaks, short):
+        with Origin.log_lock:
+            state["served"] += sent
+            state["breaks"] += breaks
+            state["shorts"] += short
+            # Replaced whole, so that a reader never finds it empty.
+            served = os.path.join(os.path.dirname(Origin.request_log), "served-" + name)
+            with open(served + ".new", "w") as out:
+                out.write(str(state["served"]))
+            os.replace(served + ".new", served)
 
 
 class Proxy(socketserver.BaseRequestHandler):
