@@ -1,9 +1,16 @@
 #include "setupdat/Sha256Instructions.h"
 
+#include "setupdat/Sha1Instructions.h"
+
 #include <stdexcept>
 
+// The processor's SHA extensions bring the instructions of SHA-1 and SHA-256 together.
+bool Sha256InstructionsAvailable()
+{
+    return Sha1InstructionsAvailable();
+}
+
 #if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
 #include <immintrin.h>
 
 // Only this function uses the instructions, so the rest of the program still
@@ -20,16 +27,6 @@ alignas(16) constexpr std::uint32_t kRoundConstants[64] = {
     0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
-}
-
-bool Sha256InstructionsAvailable()
-{
-    static const bool available = [] {
-        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-        return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_SSE4_1) && (ecx & bit_SSSE3) &&
-               __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_SHA);
-    }();
-    return available;
 }
 
 // The instructions keep the state as ABEF and CDGH; each step of four rounds
@@ -75,11 +72,6 @@ NORVIK_SHA_TARGET void Sha256CompressWithInstructions(std::uint32_t state[8], co
 }
 
 #else
-
-bool Sha256InstructionsAvailable()
-{
-    return false;
-}
 
 void Sha256CompressWithInstructions(std::uint32_t*, const std::uint8_t*, std::size_t)
 {
