@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         NamesCase{"SevenZipInCodePage852", L"names-7z-cp852.zip", TNameReading::UnicodePathField, &kIntendedNames},
         NamesCase{"InfoZipOnUnix", L"names-infozip.zip", TNameReading::UnixHostUtf8, &kIntendedNames},
+        NamesCase{"InfoZipWithZip64EndRecords", L"names-infozip-zip64.zip", TNameReading::UnixHostUtf8,
+                  &kIntendedNames},
         NamesCase{"PythonFlagged", L"names-python.zip", TNameReading::Utf8Flag, &kIntendedNames},
         NamesCase{"NorvikPackFlagged", L"names-norvikpack.zip", TNameReading::Utf8Flag, &kIntendedNames},
         NamesCase{"DosHostCodePage852", L"names-dos-cp852.zip", TNameReading::OemCodePage, &kIntendedNames},

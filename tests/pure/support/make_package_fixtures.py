@@ -79,6 +79,8 @@ NAME_FILES = {
 NAME_PACKAGES = {
     "names-7z-cp852.zip": dict(flag=False, host=3, field="matching", encoding="cp852"),
     "names-infozip.zip": dict(flag=False, host=3, field=None, encoding="utf-8"),
+    # With ZIP64 end records, whose numbers stand in for those of the end record.
+    "names-infozip-zip64.zip": dict(flag=False, host=3, field=None, encoding="utf-8"),
     "names-python.zip": dict(flag=True, host=3, field=None, encoding="utf-8"),
     # libzip's host byte: that of the system NorvikPack runs on.
     "names-norvikpack.zip": dict(flag=True, host=None, field=None, encoding="utf-8"),
@@ -217,10 +219,10 @@ def pack_names_with_7z_in_cp852(archive):
         run("7z", "a", "-tzip", "-mcl=on", str(archive), *names, cwd=files, env=env)
 
 
-def pack_names_with_infozip(archive):
+def pack_names_with_infozip(archive, *options):
     with tempfile.TemporaryDirectory() as work:
         write_tree(work, NAME_FILES)
-        run("zip", "-q", "-D", str(archive), *NAME_FILES, cwd=work)
+        run("zip", "-q", "-D", *options, str(archive), *NAME_FILES, cwd=work)
 
 
 def check_stored_names(archive, flag, host, field, encoding):
@@ -251,6 +253,7 @@ def extra_fields(extra):
 def make_name_packages(output, norvik_pack):
     pack_names_with_7z_in_cp852(output / "names-7z-cp852.zip")
     pack_names_with_infozip(output / "names-infozip.zip")
+    pack_names_with_infozip(output / "names-infozip-zip64.zip", "-fz")
     pack_with_python(output / "names-python.zip", NAME_FILES)
     pack_raw_names(output / "names-dos-cp852.zip", 0, "cp852")
     pack_raw_names(output / "names-stale-field.zip", 0, "cp852", field="stale")
