@@ -92,7 +92,6 @@ std::wstring DecodeWithBuiltInConverter(std::string_view bytes, const TTextEncod
 #else
     if (encoding.codePage == 1250) return WideFromCodePage(bytes, Windows1250());
     if (encoding.codePage == 28592) return WideFromCodePage(bytes, Iso8859_2());
-    if (encoding.codePage == 852) return WideFromCodePage(bytes, Ibm852());
     throw std::runtime_error("the encoding " + std::string(encoding.name) + " cannot be converted here");
 #endif
 }

@@ -23,6 +23,6 @@ std::span<const TTextEncoding> KnownTextEncodings();
 using TTextDecoder = std::function<std::wstring(std::string_view bytes, const TTextEncoding& encoding)>;
 
 // The converter every build has: iconv where the C library has one (the native
-// build); elsewhere the program's own tables of windows-1250, ISO-8859-2 and 852,
+// build); elsewhere the program's own tables of windows-1250 and ISO-8859-2,
 // since the Windows program hands in the system's code pages.
 std::wstring DecodeWithBuiltInConverter(std::string_view bytes, const TTextEncoding& encoding);
