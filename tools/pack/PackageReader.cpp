@@ -3,7 +3,6 @@
 #include "ZipArchive.h"
 
 #include "base/UnicodeConvert.h"
-
 #include "setupdat/NativePath.h"
 #include "setupdat/ZipCentralDirectory.h"
 #include "setupdat/ZipEntryReader.h"

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Makes the package fixtures of the extraction and recovery tests with real
-tools: 7z (AES), zip (traditional encryption), Python's zipfile (no
-encryption, and entry names that no archiver would write) and winzip_aes.py
-(AES written apart from 7z, with a checksum or a wrong authentication code)
-and, when given, the maker's own NorvikPack (a .exe runs under scripts/wine-run).
+tools: 7z (AES, and Czech names in code page 852 as on Czech Windows, under a
+locale of that code page that localedef makes), zip (traditional encryption,
+and names as a Unix host stores them), Python's zipfile (no encryption, and
+entry names that no archiver would write, also in code pages without the
+UTF-8 flag) and winzip_aes.py (AES written apart from 7z, with a checksum or a
+wrong authentication code) and, when given, the maker's own NorvikPack (a .exe
+runs under scripts/wine-run).
 
     make_package_fixtures.py OUTPUT_FOLDER [NORVIK_PACK]
 """
