@@ -1,10 +1,11 @@
 #include "setupdat/ZipCentralDirectory.h"
 
 #include "base/UnicodeConvert.h"
-#include "setupdat/NativePath.h"
+#include "setupdat/LocalFile.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -30,11 +31,11 @@ bool HasSignature(std::string_view bytes, std::size_t at, std::uint32_t signatur
 
 class TArchiveFile {
 public:
-    explicit TArchiveFile(const std::wstring& path) : FIn(NativePath(path), std::ios::binary)
+    explicit TArchiveFile(const std::wstring& path) : FFile(OpenLocalFile(path))
     {
-        if (!FIn) throw std::runtime_error("Cannot open the archive " + Utf8FromWide(path));
-        FIn.seekg(0, std::ios::end);
-        FSize = std::uint64_t(FIn.tellg());
+        const std::optional<std::uint64_t> size = FFile ? LocalFileSize(FFile.get()) : std::nullopt;
+        if (!size) throw std::runtime_error("Cannot open the archive " + Utf8FromWide(path));
+        FSize = *size;
     }
 
     std::uint64_t Size() const { return FSize; }
@@ -44,14 +45,17 @@ public:
     {
         if (offset > FSize || size > FSize - offset) return std::nullopt;
         std::string bytes(std::size_t(size), '\0');
-        FIn.clear();
-        FIn.seekg(std::streamoff(offset));
-        if (!FIn.read(bytes.data(), std::streamsize(size))) return std::nullopt;
+        if (!SeekLocalFile(FFile.get(), offset) ||
+            std::fread(bytes.data(), 1, bytes.size(), FFile.get()) != bytes.size())
+            return std::nullopt;
         return bytes;
     }
 
 private:
-    std::ifstream FIn;
+    struct TCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, TCloser> FFile;
     std::uint64_t FSize = 0;
 };
 
