@@ -34,7 +34,7 @@ void SetEntryTime(const std::filesystem::path& file, const TDosDateTime& modifie
 std::size_t ExtractAll(const std::filesystem::path& package, const std::string& password,
                        const std::filesystem::path& folder)
 {
-    TArchiveReader reader(WidePath(package), password);
+    TArchiveReader reader(WidePath(package), password, BuiltInOemCodePage());
     std::vector<std::uint64_t> files;
     for (const TArchiveEntry& entry : reader.Entries())
         if (!entry.IsFolder()) files.push_back(entry.index);

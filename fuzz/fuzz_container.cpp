@@ -8,41 +8,15 @@
 #include "setupdat/ContainerReader.h"
 #include "setupdat/SetupDat.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
-
-namespace {
-// libzip reads the container by its path, as the installer does; the file is
-// removed when the process ends.
-class TInputFile {
-public:
-    TInputFile()
-    {
-        const std::filesystem::path shm = "/dev/shm";
-        Path = (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
-               ("norvik-fuzz-container-" + std::to_string(getpid()) + ".dat");
-    }
-    ~TInputFile() { std::filesystem::remove(Path); }
-    std::filesystem::path Path;
-};
-
-const std::filesystem::path& InputFile()
-{
-    static const TInputFile file;
-    return file.Path;
-}
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::ofstream(InputFile(), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                         std::streamsize(size));
+    // libzip reads the container by its path, as the installer does.
+    const std::filesystem::path& input = FuzzInputFile(FuzzBytes(data, size));
     std::string entry;
     try {
-        entry = ReadContainerEntry(InputFile().wstring(), "setup.dat",
+        entry = ReadContainerEntry(input.wstring(), "setup.dat",
                                    Utf8FromWide(BuildSettings::ContainerPassword));
     } catch (const std::runtime_error&) {
         return 0;

@@ -39,7 +39,7 @@ std::wstring TArchiveEntry::FileName() const
     return last == std::wstring::npos ? trimmed : trimmed.substr(last + 1);
 }
 
-TArchiveReader::TArchiveReader(const std::wstring& archive, std::string password)
+TArchiveReader::TArchiveReader(const std::wstring& archive, std::string password, const TOemCodePage& oem)
     : FPath(Utf8FromWide(archive)), FPassword(std::move(password))
 {
     int code = 0;
@@ -47,15 +47,15 @@ TArchiveReader::TArchiveReader(const std::wstring& archive, std::string password
     if (!FArchive) throw std::runtime_error("Cannot open the archive " + Utf8FromWide(archive) + ": " + ZipErrorText(code));
 
     const zip_int64_t count = zip_get_num_entries(FArchive.get(), 0);
+    const std::vector<TStoredEntryName> names = ReadStoredEntryNames(archive, zip_uint64_t(count));
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
-        if (zip_stat_index(FArchive.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &stat) < 0 ||
-            !(stat.valid & ZIP_STAT_NAME))
+        if (zip_stat_index(FArchive.get(), zip_uint64_t(i), 0, &stat) < 0)
             throw std::runtime_error("Cannot read entry number " + std::to_string(i + 1) + " of the archive " +
                                      Utf8FromWide(archive));
         TArchiveEntry entry;
         entry.index = zip_uint64_t(i);
-        entry.name = WideFromUtf8(stat.name);
+        entry.name = ReadEntryName(names[std::size_t(i)], oem).text;
         entry.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
         if (stat.valid & ZIP_STAT_MTIME) entry.modified = DosDateTimeOf(stat.mtime);
         if (stat.valid & ZIP_STAT_CRC) entry.crc = stat.crc;

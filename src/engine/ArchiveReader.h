@@ -1,5 +1,6 @@
 #pragma once
 #include "setupdat/WinZipAesKeysAhead.h"
+#include "setupdat/ZipEntryName.h"
 #include "setupdat/ZipHandles.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ struct TDosDateTime {
 // One entry of an archive as it is stored.
 struct TArchiveEntry {
     std::uint64_t index = 0;
-    std::wstring name;  // the stored path, folders divided by slashes; a folder entry ends in one
+    std::wstring name;  // the stored path as Windows readers read it, folders divided by slashes; a folder entry ends in one
     std::uint64_t size = 0;
     TDosDateTime modified;
     std::optional<std::uint32_t> crc;  // of the plain bytes, when the archive tells it
@@ -46,9 +47,10 @@ using TExtractProgress = std::function<bool(std::uint64_t done, std::uint64_t si
 // An archive opened for reading, with its entries listed in stored order.
 class TArchiveReader {
 public:
-    // The password is used as it is, as bytes. Throws std::runtime_error
-    // naming the archive when it cannot be opened as a ZIP archive.
-    TArchiveReader(const std::wstring& archive, std::string password);
+    // The password is used as it is, as bytes; names without a UTF-8 mark are
+    // read in the OEM code page. Throws std::runtime_error naming the archive
+    // when it cannot be opened as a ZIP archive.
+    TArchiveReader(const std::wstring& archive, std::string password, const TOemCodePage& oem);
 
     const std::vector<TArchiveEntry>& Entries() const { return FEntries; }
 

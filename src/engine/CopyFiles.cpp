@@ -17,6 +17,7 @@
 #include "setupdat/PackageDigest.h"
 #include "setupdat/PackagePassword.h"
 #include "setupdat/SetupDat.h"
+#include "setupdat/SystemOemCodePage.h"
 #include "ui/MessageDlg.h"
 #include "wizard/FInstall.h"
 #include "wizard/MessageText.h"
@@ -247,7 +248,7 @@ void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package
     if (!IsMakersPackage(view, package, packagePath, *held)) return;
     std::optional<TArchiveReader> opened;
     try {
-        opened.emplace(packagePath, PackagePasswordBytes(SetupDat->ZipPassword));
+        opened.emplace(packagePath, PackagePasswordBytes(SetupDat->ZipPassword), SystemOemCodePage());
     } catch (const std::exception& error) {
         ReportCopyFailure(Text(msgExtractFileError) + packagePath + L"\".\r(" + ExceptionMessage(error) + L")");
         return;

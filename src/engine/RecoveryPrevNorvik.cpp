@@ -8,6 +8,7 @@
 #include "engine/EntryFiles.h"
 #include "engine/RecoveryView.h"
 #include "log/InstallLog.h"
+#include "setupdat/SystemOemCodePage.h"
 #include "wizard/FInstall.h"
 #include "wizard/MessageText.h"
 
@@ -76,7 +77,7 @@ bool RestoreArchive(TFInstall& form, TRecoveryView& view)
 {
     LogAdd(Text(msgBackupScan));
     view.StartEntries(0);
-    TArchiveReader reader(form.BackupNorvik, "");
+    TArchiveReader reader(form.BackupNorvik, "", SystemOemCodePage());
     const std::vector<TArchiveEntry>& entries = reader.Entries();
     view.StartEntries(int(entries.size()));
     bool everyEntry = true;

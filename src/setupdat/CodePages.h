@@ -10,6 +10,7 @@ using TCodePageTable = std::array<char16_t, 128>;
 
 const TCodePageTable& Windows1250();
 const TCodePageTable& Iso8859_2();
+const TCodePageTable& Ibm852();
 
 std::wstring WideFromCodePage(std::string_view bytes, const TCodePageTable& table);
 

@@ -107,6 +107,32 @@ std::optional<std::string> ReadFileBytes(const std::wstring& path, std::size_t m
     return bytes;
 }
 
+std::FILE* OpenLocalFile(const std::wstring& path)
+{
+    return OpenFile(path, L"rb");
+}
+
+bool SeekLocalFile(std::FILE* file, std::uint64_t offset)
+{
+    if (offset > std::uint64_t(INT64_MAX)) return false;
+#ifdef _WIN32
+    return _fseeki64(file, std::int64_t(offset), SEEK_SET) == 0;
+#else
+    return fseeko(file, off_t(offset), SEEK_SET) == 0;
+#endif
+}
+
+std::optional<std::uint64_t> LocalFileSize(std::FILE* file)
+{
+#ifdef _WIN32
+    const std::int64_t size = _fseeki64(file, 0, SEEK_END) == 0 ? _ftelli64(file) : -1;
+#else
+    const std::int64_t size = fseeko(file, 0, SEEK_END) == 0 ? std::int64_t(ftello(file)) : -1;
+#endif
+    if (size < 0) return std::nullopt;
+    return std::uint64_t(size);
+}
+
 std::FILE* CreateLocalFile(const std::wstring& path)
 {
     return OpenFile(path, L"wb");

@@ -25,6 +25,16 @@ std::optional<std::string> ReadFileBytes(const std::wstring& path, std::size_t m
 // SHA-256 of the whole file, hexadecimal; nothing when it cannot be opened or read.
 std::optional<std::string> FileSha256(const std::wstring& path);
 
+// Opens the file for binary reading; null (errno set) when that fails.
+std::FILE* OpenLocalFile(const std::wstring& path);
+
+// Puts the position of a file open for reading at that byte; false when that
+// fails. Files beyond 2 GB count on 32-bit Windows too, as for the size.
+bool SeekLocalFile(std::FILE* file, std::uint64_t offset);
+
+// The size of a file open for reading; nothing when it cannot be told. Moves its position.
+std::optional<std::uint64_t> LocalFileSize(std::FILE* file);
+
 // Creates or truncates the file for binary writing; null (errno set) when that fails.
 std::FILE* CreateLocalFile(const std::wstring& path);
 

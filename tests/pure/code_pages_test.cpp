@@ -42,10 +42,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, CodePageFromWideTest, testing::Values(
 // on the whole table and not only on the letters above.
 TEST(CodePageRoundTripTest, EveryByteComesBack)
 {
-    for (const TCodePageTable* table : {&Windows1250(), &Iso8859_2()}) {
+    for (const TCodePageTable* table : {&Windows1250(), &Iso8859_2(), &Ibm852()}) {
         std::string all;
         for (int byte = 1; byte < 256; ++byte) all += char(byte);
         EXPECT_EQ(CodePageFromWide(WideFromCodePage(all, *table), *table), all);
     }
 }
 }
+
+#ifndef _WIN32
+#include "setupdat/TextEncodings.h"
+
+namespace {
+// The program's own table of 852 against the C library's, byte for byte:
+// the native build reads archive names with it.
+TEST(CodePageTableTest, Ibm852AgreesWithIconv)
+{
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+        const std::string bytes(1, char(byte));
+        EXPECT_EQ(WideFromCodePage(bytes, Ibm852()), DecodeWithBuiltInConverter(bytes, *TextEncodingByName("cp852")))
+            << "byte " << byte;
+    }
+}
+}
+#endif

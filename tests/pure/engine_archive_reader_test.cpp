@@ -55,7 +55,7 @@ class ArchiverWithPackages : public ArchiveReaderWithPackages, public testing::W
 
 TEST_P(ArchiverWithPackages, ListsAndWritesEveryFileAsPacked)
 {
-    TArchiveReader reader(Fixture(GetParam()), kPassword);
+    TArchiveReader reader(Fixture(GetParam()), kPassword, BuiltInOemCodePage());
     std::map<std::wstring, const TArchiveEntry*> files;
     for (const TArchiveEntry& entry : reader.Entries())
         if (!entry.IsFolder()) files[entry.name] = &entry;
@@ -94,7 +94,7 @@ const TArchiveEntry& EntryNamed(const TArchiveReader& reader, const std::wstring
 
 TEST_F(ArchiveReaderWithPackages, StopInsideAnEntryLeavesNoFile)
 {
-    TArchiveReader reader(Fixture(L"big.zip"), kPassword);
+    TArchiveReader reader(Fixture(L"big.zip"), kPassword, BuiltInOemCodePage());
     const std::wstring target = scratch.Folder() + L"Big.bin";
     int pieces = 0;
     EXPECT_FALSE(reader.ExtractToFile(EntryNamed(reader, L"Big.bin"), target,
@@ -105,7 +105,7 @@ TEST_F(ArchiveReaderWithPackages, StopInsideAnEntryLeavesNoFile)
 
 TEST_F(ArchiveReaderWithPackages, WrongPasswordThrowsAndLeavesNoFile)
 {
-    TArchiveReader reader(Fixture(L"base-aes256.zip"), "Norvik-Package-8");
+    TArchiveReader reader(Fixture(L"base-aes256.zip"), "Norvik-Package-8", BuiltInOemCodePage());
     const std::wstring target = scratch.Folder() + L"Norvik.exe";
     EXPECT_THROW(reader.ExtractToFile(EntryNamed(reader, L"Norvik.exe"), target, {}), TZipEntryError);
     EXPECT_FALSE(fs::exists(NativePath(target)));
@@ -113,16 +113,16 @@ TEST_F(ArchiveReaderWithPackages, WrongPasswordThrowsAndLeavesNoFile)
 
 TEST_F(ArchiveReaderWithPackages, FileInAMissingFolderIsNotCreated)
 {
-    TArchiveReader reader(Fixture(L"base-plain.zip"), "");
+    TArchiveReader reader(Fixture(L"base-plain.zip"), "", BuiltInOemCodePage());
     const std::wstring target = scratch.Folder() + L"missing/Norvik.exe";
     EXPECT_THROW(reader.ExtractToFile(EntryNamed(reader, L"Norvik.exe"), target, {}), TEntryFileNotCreated);
 }
 
 TEST_F(ArchiveReaderWithPackages, EmptyArchiveListsNothingAndANonArchiveThrows)
 {
-    EXPECT_TRUE(TArchiveReader(Fixture(L"empty.zip"), "").Entries().empty());
-    EXPECT_THROW(TArchiveReader(Fixture(L"tree/Norvik.exe"), ""), std::runtime_error);
-    EXPECT_THROW(TArchiveReader(Fixture(L"no-such.zip"), ""), std::runtime_error);
+    EXPECT_TRUE(TArchiveReader(Fixture(L"empty.zip"), "", BuiltInOemCodePage()).Entries().empty());
+    EXPECT_THROW(TArchiveReader(Fixture(L"tree/Norvik.exe"), "", BuiltInOemCodePage()), std::runtime_error);
+    EXPECT_THROW(TArchiveReader(Fixture(L"no-such.zip"), "", BuiltInOemCodePage()), std::runtime_error);
 }
 
 // Every entry, in stored order, for WillExtract.
@@ -151,7 +151,7 @@ TEST_P(AesArchiverWithPackages, WritesEveryFileAsPacked)
 {
     for (const bool ahead : kKeysAhead) {
         SCOPED_TRACE(KeysTrace(ahead));
-        TArchiveReader reader(Fixture(GetParam()), kPassword);
+        TArchiveReader reader(Fixture(GetParam()), kPassword, BuiltInOemCodePage());
         ASSERT_EQ(reader.Entries().size(), 3u);
         if (ahead) reader.WillExtract(AllIndices(reader));
         for (const TArchiveEntry& entry : reader.Entries()) {
@@ -167,7 +167,7 @@ TEST_P(AesArchiverWithPackages, WrongPasswordIsRefusedAndLeavesNoFile)
 {
     for (const bool ahead : kKeysAhead) {
         SCOPED_TRACE(KeysTrace(ahead));
-        TArchiveReader reader(Fixture(GetParam()), "Norvik-Package-8");
+        TArchiveReader reader(Fixture(GetParam()), "Norvik-Package-8", BuiltInOemCodePage());
         if (ahead) reader.WillExtract(AllIndices(reader));
         for (const TArchiveEntry& entry : reader.Entries()) {
             SCOPED_TRACE(testing::PrintToString(entry.name));
@@ -219,7 +219,7 @@ void ExpectExtractedOrRefused(TArchiveReader& reader, const TArchiveEntry& entry
 // The thread runs past the failing entry while it is read; the entries after it still get their own keys.
 TEST_F(ArchiveReaderWithPackages, KeysDerivedAheadServeTheEntriesPastAFailingOne)
 {
-    TArchiveReader reader(Fixture(L"aes-many.zip"), kPassword);
+    TArchiveReader reader(Fixture(L"aes-many.zip"), kPassword, BuiltInOemCodePage());
     ASSERT_EQ(reader.Entries().size(), 30u);
     reader.WillExtract(AllIndices(reader));
     for (const TArchiveEntry& entry : reader.Entries())
@@ -229,7 +229,7 @@ TEST_F(ArchiveReaderWithPackages, KeysDerivedAheadServeTheEntriesPastAFailingOne
 // Entries read in another order than announced, and one read again, as a repeated entry is.
 TEST_F(ArchiveReaderWithPackages, KeysDerivedAheadNeverGoToAnotherEntry)
 {
-    TArchiveReader reader(Fixture(L"aes-many.zip"), kPassword);
+    TArchiveReader reader(Fixture(L"aes-many.zip"), kPassword, BuiltInOemCodePage());
     reader.WillExtract(AllIndices(reader));
     const std::vector<TArchiveEntry>& entries = reader.Entries();
     std::vector<const TArchiveEntry*> order = {&entries[3], &entries[1], &entries[3]};
@@ -241,7 +241,7 @@ TEST_F(ArchiveReaderWithPackages, KeysDerivedAheadNeverGoToAnotherEntry)
 // although keys of later entries were still to come.
 TEST_F(ArchiveReaderWithPackages, StopInTheMiddleOfAPackageEndsTheThreadAndLeavesNoFile)
 {
-    auto reader = std::make_unique<TArchiveReader>(Fixture(L"aes-many.zip"), kPassword);
+    auto reader = std::make_unique<TArchiveReader>(Fixture(L"aes-many.zip"), kPassword, BuiltInOemCodePage());
     reader->WillExtract(AllIndices(*reader));
     const std::vector<TArchiveEntry>& entries = reader->Entries();
     for (std::size_t i = 0; i < 10; ++i) ExpectExtractedOrRefused(*reader, entries[i], scratch.Folder() + entries[i].name);
@@ -277,7 +277,7 @@ TRefusal RefusedForItsCode(TArchiveReader& reader, const std::wstring& name, con
 
 TEST_F(ArchiveReaderWithPackages, WrongAuthenticationCodeRefusesTheEntryAndLeavesNoFile)
 {
-    TArchiveReader reader(Fixture(L"damaged-aes-code.zip"), kPassword);
+    TArchiveReader reader(Fixture(L"damaged-aes-code.zip"), kPassword, BuiltInOemCodePage());
     const TRefusal refusal = RefusedForItsCode(reader, L"Data.bin", scratch.Folder() + L"Data.bin");
     EXPECT_EQ(refusal.error, "entry Data.bin fails its checksum: the password may be wrong or the entry damaged");
     EXPECT_EQ(refusal.handedOver, 0u) << "an entry read whole is checked before any of it is handed over";
@@ -292,7 +292,7 @@ TEST_F(ArchiveReaderWithPackages, LargeEntriesStreamAndAreCheckedAtTheirEnd)
 {
     for (const wchar_t* package : {L"aes-large.zip", L"aes-large-7z.zip"}) {
         SCOPED_TRACE(testing::PrintToString(package));
-        TArchiveReader reader(Fixture(package), kPassword);
+        TArchiveReader reader(Fixture(package), kPassword, BuiltInOemCodePage());
         reader.WillExtract(AllIndices(reader));
         const std::wstring target = scratch.Folder() + L"Large.txt";
         int pieces = 0;
@@ -304,7 +304,7 @@ TEST_F(ArchiveReaderWithPackages, LargeEntriesStreamAndAreCheckedAtTheirEnd)
         EXPECT_GT(pieces, 4);
     }
 
-    TArchiveReader reader(Fixture(L"aes-large.zip"), kPassword);
+    TArchiveReader reader(Fixture(L"aes-large.zip"), kPassword, BuiltInOemCodePage());
     EXPECT_EQ(RefusedForItsCode(reader, L"Wrong.txt", scratch.Folder() + L"Wrong.txt").handedOver,
               fs::file_size(NativePath(Fixture(L"aes-large-tree/Wrong.txt"))));
 }
@@ -313,7 +313,7 @@ TEST_F(ArchiveReaderWithPackages, LargeEntriesStreamAndAreCheckedAtTheirEnd)
 // a same-day build of the same size.
 TEST_F(ArchiveReaderWithPackages, FileHoldsEntryOnlyWithTheSameBytes)
 {
-    TArchiveReader reader(Fixture(L"base-plain.zip"), "");
+    TArchiveReader reader(Fixture(L"base-plain.zip"), "", BuiltInOemCodePage());
     const auto entry = std::find_if(reader.Entries().begin(), reader.Entries().end(),
                                     [](const TArchiveEntry& e) { return e.name == L"Norvik.exe"; });
     ASSERT_NE(entry, reader.Entries().end());

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 
 namespace {
@@ -185,6 +186,95 @@ INSTANTIATE_TEST_SUITE_P(Archivers, CopyArchiverWithPackages,
                                          ArchiverCase{"ZipTraditional", L"base-traditional.zip", L""},
                                          ArchiverCase{"PythonIntoSubFolder", L"base-plain.zip", L"Data"}),
                          [](const testing::TestParamInfo<ArchiverCase>& info) { return info.param.label; });
+
+// The files of names-*.zip, named as a Czech Windows reader shows them.
+const std::map<std::wstring, std::string> kCzechFiles = {
+    {L"Da\u0148ov\u00e9 p\u0159izn\u00e1n\u00ed.xlsx", "dane"},
+    {L"Help\\\u00da\u010detnictv\u00ed\\\u0160ablony\\P\u0159ehled \u00fa\u010dt\u016f.rtf", "{\\rtf1 prehled}"},
+    {L"System\\\u0164a\u017eba \u013a \u00f4.txt", "tazba"},
+    {L"Readme.txt", "ascii"},
+};
+
+// Every file below the folder but the client's configuration, by its path there.
+std::map<std::wstring, std::string> FilesBelow(const std::wstring& folder)
+{
+    std::map<std::wstring, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(folder))) {
+        const std::wstring relative = entry.path().wstring().substr(folder.size());
+        if (entry.is_regular_file() && relative != L"Norvik.INI") files[relative] = ReadFile(entry.path().wstring());
+    }
+    return files;
+}
+
+// The names in windows-1250 bytes, as Wine's own code page 852 shows them.
+std::map<std::wstring, std::string> AnsiBytesReadAsOem(const std::map<std::wstring, std::string>& files)
+{
+    std::map<std::wstring, std::string> shown;
+    for (const auto& [name, content] : files) {
+        char ansi[MAX_PATH];
+        const int length = WideCharToMultiByte(1250, 0, name.c_str(), int(name.size()), ansi, MAX_PATH, nullptr, nullptr);
+        wchar_t oem[MAX_PATH];
+        const int shownLength = MultiByteToWideChar(852, 0, ansi, length, oem, MAX_PATH);
+        std::wstring text(oem, std::size_t(shownLength));
+        std::replace(text.begin(), text.end(), L'/', L'\\');
+        shown[text] = content;
+    }
+    return shown;
+}
+
+struct NamesCase {
+    const char* label;
+    const wchar_t* package;
+    bool ansiBytes;  // the names are windows-1250 bytes, which no Windows reader shows as meant
+};
+
+class CopyNamesWithPackages : public CopyFilesWithPackages, public testing::WithParamInterface<NamesCase> {};
+
+TEST_P(CopyNamesWithPackages, WritesEachFileUnderTheNameACzechWindowsReaderShows)
+{
+    ASSERT_EQ(GetOEMCP(), 852u) << "the test prefix runs in a Czech locale";
+    Packages({{GetParam().package, tiFenna}});
+
+    ASSERT_TRUE(CopyFiles(form, view));
+
+    EXPECT_EQ(FilesBelow(installFolder), GetParam().ansiBytes ? AnsiBytesReadAsOem(kCzechFiles) : kCzechFiles);
+    if (!GetParam().ansiBytes) {
+        EXPECT_TRUE(Logged(Text(msgExtractArchive) + std::wstring(L"System\\\u0164a\u017eba \u013a \u00f4.txt")));
+        // The log file is in the ANSI code page, which holds every letter of the names.
+        const std::string saved = ReadFile(log.Save());
+        EXPECT_NE(saved.find("Da\xf2ov\xe9 p\xf8izn\xe1n\xed.xlsx"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archivers, CopyNamesWithPackages,
+    testing::Values(NamesCase{"SevenZipInCodePage852", L"names-7z-cp852.zip", false},
+                    NamesCase{"InfoZipOnUnix", L"names-infozip.zip", false},
+                    NamesCase{"PythonFlagged", L"names-python.zip", false},
+                    NamesCase{"NorvikPackFlagged", L"names-norvikpack.zip", false},
+                    NamesCase{"DosHostCodePage852", L"names-dos-cp852.zip", false},
+                    NamesCase{"StaleUnicodePathField", L"names-stale-field.zip", false},
+                    NamesCase{"UnixHostCodePage852", L"names-unix-cp852.zip", false},
+                    NamesCase{"AnsiCodePage1250", L"names-ansi-1250.zip", true}),
+    [](const testing::TestParamInfo<NamesCase>& info) { return info.param.label; });
+
+// An update over an installation from such a package replaces the files it
+// has, in either mode, and leaves no copies under other spellings beside them.
+class UpdateNamesWithPackages : public CopyFilesWithPackages, public testing::WithParamInterface<bool> {};
+
+TEST_P(UpdateNamesWithPackages, ReplacesTheInstalledFilesAndAddsNoOthers)
+{
+    form.InstalovatJenRozdilneSoubory = GetParam();
+    for (const auto& [name, content] : kCzechFiles) WriteFile(installFolder + name, "old " + content);
+    Packages({{L"names-dos-cp852.zip", tiFenna}});
+
+    ASSERT_TRUE(CopyFiles(form, view));
+
+    EXPECT_EQ(FilesBelow(installFolder), kCzechFiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, UpdateNamesWithPackages, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "OnlyChanged" : "Every"; });
 
 TEST_F(CopyFilesWithPackages, TakesOnlySelectedPackages)
 {

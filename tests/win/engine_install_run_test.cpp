@@ -11,6 +11,7 @@
 #include "setupdat/PackagePassword.h"
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/SetupDat.h"
+#include "setupdat/SystemOemCodePage.h"
 #include "support/HeldFile.h"
 #include "support/ModalProbe.h"
 #include "support/TestFiles.h"
@@ -158,7 +159,7 @@ const std::wstring kRestoreQuestion = L" Instalace byla přerušena. \n\r Obnovi
 std::wstring OpenFailure(const std::wstring& package)
 {
     try {
-        TArchiveReader reader(package, PackagePasswordBytes(kPassword));
+        TArchiveReader reader(package, PackagePasswordBytes(kPassword), SystemOemCodePage());
     } catch (const std::exception& error) {
         return ExceptionMessage(error);
     }

@@ -145,6 +145,35 @@ TEST_F(RecoveryWithPackages, RestoresChangedFilesByteForByteWithTheirAttributes)
     ExpectOutcomeShown(L"Obnova předchozí verze proběhla v pořádku.");
 }
 
+// The recovery reads names by the installer's one rule, as the copy does: an
+// archive whose names are in code page 852 without a flag comes back under
+// the names a Czech Windows reader shows, over the files of those names.
+TEST_F(RecoveryWithPackages, NamesInTheOemCodePageComeBackUnderTheirOwnNames)
+{
+    ASSERT_FALSE(PackageFixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
+    ASSERT_EQ(GetOEMCP(), 852u) << "the test prefix runs in a Czech locale";
+    const std::vector<std::pair<std::wstring, std::string>> files = {
+        {L"Da\u0148ov\u00e9 p\u0159izn\u00e1n\u00ed.xlsx", "dane"},
+        {L"Help\\\u00da\u010detnictv\u00ed\\\u0160ablony\\P\u0159ehled \u00fa\u010dt\u016f.rtf", "{\\rtf1 prehled}"},
+        {L"System\\\u0164a\u017eba \u013a \u00f4.txt", "tazba"},
+        {L"Readme.txt", "ascii"},
+    };
+    for (const auto& [relative, bytes] : files) WriteFile(installFolder + relative, "changed " + bytes);
+    form.BackupNorvik = PackageFixtureFolder() + L"names-dos-cp852.zip";
+
+    EXPECT_TRUE(RecoveryPrevNorvik(form, view));
+
+    std::set<std::wstring> present;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(installFolder)))
+        if (entry.is_regular_file()) present.insert(entry.path().wstring().substr(installFolder.size()));
+    std::set<std::wstring> expected;
+    for (const auto& [relative, bytes] : files) {
+        EXPECT_EQ(ReadFile(installFolder + relative), bytes) << Utf8FromWide(relative);
+        expected.insert(relative);
+    }
+    EXPECT_EQ(present, expected);
+}
+
 TEST_F(RecoveryWithPackages, EmptyBackupIsAFailure)
 {
     ASSERT_FALSE(PackageFixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";

@@ -103,10 +103,11 @@ private:
     {
         const std::string name = Printable(fileName);
         try {
-            const TPackageSummary summary = ReadWholePackage(path, FPassword);
+            const TPackageSummary summary = ReadWholePackage(path, FPassword, ToolOemCodePage());
             PrintLine("  OK  " + name + ": " + Counted(summary.Files, "file") + ", " +
                       Counted(summary.Folders, "folder") + ", " + Counted(summary.Bytes, "byte") + " unpacked (" +
                       Utf8Path(path) + ")");
+            for (const std::string& reading : summary.NameReadings) PrintLine("      " + reading);
             return true;
         } catch (const TZipError& error) {
             const bool wrongPassword = error.ZipCode == ZIP_ER_WRONGPASSWD || error.ZipCode == ZIP_ER_NOPASSWD;

@@ -1,11 +1,18 @@
 #pragma once
+#include "setupdat/ZipEntryName.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct TPackageSummary {
     std::uint64_t Files = 0;
     std::uint64_t Folders = 0;
     std::uint64_t Bytes = 0;  // unpacked
+    // Each entry whose name has no UTF-8 flag and is not ASCII: which one,
+    // and how the installer reads its name. A maker's archiver may have
+    // written it in a code page that the users' Windows does not read.
+    std::vector<std::string> NameReadings;
 };
 
 // Reads every entry of a package to its end with the password, as unpacking
@@ -13,4 +20,5 @@ struct TPackageSummary {
 // checked against its checksum or authentication code. Throws TZipError
 // naming the file and the entry at the first failure; its ZipCode tells a
 // wrong password (ZIP_ER_WRONGPASSWD) from damage.
-TPackageSummary ReadWholePackage(const std::wstring& path, const std::string& password);
+// Names are read as the installer reads them, with the OEM code page.
+TPackageSummary ReadWholePackage(const std::wstring& path, const std::string& password, const TOemCodePage& oem);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #ifdef _WIN32
+#include "setupdat/SystemOemCodePage.h"
 #include "setupdat/SystemTextDecoder.h"
 #endif
 
@@ -16,6 +17,15 @@ std::wstring EnvironmentVariable(const std::wstring& name)
 #else
     const char* value = std::getenv(Utf8FromWide(name).c_str());
     return value ? WideFromUtf8(value) : L"";
+#endif
+}
+
+TOemCodePage ToolOemCodePage()
+{
+#ifdef _WIN32
+    return SystemOemCodePage();
+#else
+    return BuiltInOemCodePage();
 #endif
 }
 

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Makes the package fixtures of the extraction and recovery tests with real
-tools: 7z (AES), zip (traditional encryption), Python's zipfile (no
-encryption, and entry names that no archiver would write) and winzip_aes.py
-(AES written apart from 7z, with a checksum or a wrong authentication code)
-and, when given, the maker's own NorvikPack (a .exe runs under scripts/wine-run).
+tools: 7z (AES, and Czech names in code page 852 as on Czech Windows, under a
+locale of that code page that localedef makes), zip (traditional encryption,
+and names as a Unix host stores them), Python's zipfile (no encryption, and
+entry names that no archiver would write, also in code pages without the
+UTF-8 flag) and winzip_aes.py (AES written apart from 7z, with a checksum or a
+wrong authentication code) and, when given, the maker's own NorvikPack (a .exe
+runs under scripts/wine-run).
 
     make_package_fixtures.py OUTPUT_FOLDER [NORVIK_PACK]
 """
+import os
 import pathlib
 import random
 import shutil
@@ -15,6 +19,7 @@ import sys
 import tempfile
 import time
 import zipfile
+import zlib
 
 import winzip_aes
 
@@ -60,8 +65,37 @@ HOSTILE_NAMES = {
 }
 
 
-def run(*command, cwd=None):
-    subprocess.run(command, cwd=cwd, check=True, stdout=subprocess.DEVNULL)
+# Czech and Slovak names, as makers' archivers store them in names-*.zip; the
+# tests know them too. Every letter is in code pages 852 and 1250 alike.
+NAME_FILES = {
+    "Daňové přiznání.xlsx": b"dane",
+    "Help/Účetnictví/Šablony/Přehled účtů.rtf": b"{\\rtf1 prehled}",
+    "System/Ťažba ĺ ô.txt": b"tazba",
+    "Readme.txt": b"ascii",
+}
+
+# How each names-*.zip stores its names, checked once it is made, so that a
+# tool that changes its habits fails here and not as a puzzle in a test:
+# the UTF-8 flag, the host byte (None: any), the 0x7075 field of the non-ASCII names
+# ("matching" its stored name, "stale": another name's checksum, or none)
+# and the encoding of the stored bytes.
+NAME_PACKAGES = {
+    "names-7z-cp852.zip": dict(flag=False, host=3, field="matching", encoding="cp852"),
+    "names-infozip.zip": dict(flag=False, host=3, field=None, encoding="utf-8"),
+    # With ZIP64 end records, whose numbers stand in for those of the end record.
+    "names-infozip-zip64.zip": dict(flag=False, host=3, field=None, encoding="utf-8"),
+    "names-python.zip": dict(flag=True, host=3, field=None, encoding="utf-8"),
+    # libzip's host byte: that of the system NorvikPack runs on.
+    "names-norvikpack.zip": dict(flag=True, host=None, field=None, encoding="utf-8"),
+    "names-dos-cp852.zip": dict(flag=False, host=0, field=None, encoding="cp852"),
+    "names-stale-field.zip": dict(flag=False, host=0, field="stale", encoding="cp852"),
+    "names-unix-cp852.zip": dict(flag=False, host=3, field=None, encoding="cp852"),
+    "names-ansi-1250.zip": dict(flag=False, host=0, field=None, encoding="cp1250"),
+}
+
+
+def run(*command, cwd=None, env=None):
+    subprocess.run(command, cwd=cwd, check=True, stdout=subprocess.DEVNULL, env=env)
 
 
 def write_tree(folder, files):
@@ -144,6 +178,97 @@ def _first_central_header(data):
     return data.find(b"PK\x01\x02")
 
 
+def unicode_path_field(stored, utf8_name):
+    """Info-ZIP's Unicode path field: version 1, the CRC-32 of the stored name, the UTF-8 name."""
+    data = b"\x01" + zlib.crc32(stored).to_bytes(4, "little") + utf8_name
+    return b"up" + len(data).to_bytes(2, "little") + data
+
+
+def pack_raw_names(archive, host, encoding, field=None):
+    """NAME_FILES under names stored as bytes in `encoding` without the UTF-8 flag, as
+    zipfile does not write them: ASCII stand-ins of the same length, replaced afterwards."""
+    stand_ins = {}
+    with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as out:
+        for number, (name, content) in enumerate(NAME_FILES.items()):
+            stored = name.encode(encoding)
+            stand_in = f"@{number}@".encode().ljust(len(stored), b"~")
+            stand_ins[stand_in] = stored
+            info = zipfile.ZipInfo(stand_in.decode(), STAMP)
+            info.create_system = host
+            if field == "stale" and not name.isascii():
+                info.extra = unicode_path_field(b"Old " + stored, ("Old " + name).encode())
+            out.writestr(info, content)
+    data = archive.read_bytes()
+    for stand_in, stored in stand_ins.items():
+        assert data.count(stand_in) == 2, stand_in
+        data = data.replace(stand_in, stored)
+    archive.write_bytes(data)
+
+
+def pack_names_with_7z_in_cp852(archive):
+    """7-Zip as on Czech Windows: file names in code page 852 on disk and in the locale, -mcl=on."""
+    with tempfile.TemporaryDirectory() as work:
+        work = pathlib.Path(work)
+        (work / "locales").mkdir()
+        run("localedef", "-f", "IBM852", "-i", "cs_CZ", str(work / "locales" / "cs_CZ.IBM852"))
+        files = work / "files"
+        for name, content in NAME_FILES.items():
+            path = bytes(files) + b"/" + name.encode("cp852")
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as out:
+                out.write(content)
+        env = dict(os.environ, LOCPATH=str(work / "locales"), LC_ALL="cs_CZ.IBM852")
+        names = [name.encode("cp852") for name in NAME_FILES]
+        run("7z", "a", "-tzip", "-mcl=on", str(archive), *names, cwd=files, env=env)
+
+
+def pack_names_with_infozip(archive, *options):
+    with tempfile.TemporaryDirectory() as work:
+        write_tree(work, NAME_FILES)
+        run("zip", "-q", "-D", *options, str(archive), *NAME_FILES, cwd=work)
+
+
+def check_stored_names(archive, flag, host, field, encoding):
+    folders = {name[:end + 1] for name in NAME_FILES for end, c in enumerate(name) if c == "/"}
+    for info in zipfile.ZipFile(archive).infolist():
+        stored = info.filename.encode("utf-8") if info.flag_bits & 0x800 else info.orig_filename.encode("cp437")
+        name = stored.decode(encoding)
+        assert name in NAME_FILES or name in folders, (archive.name, stored)
+        assert bool(info.flag_bits & 0x800) == (flag and not name.isascii()), (archive.name, name, "flag")
+        assert host is None or info.create_system == host, (archive.name, name, info.create_system)
+        fields = extra_fields(info.extra)
+        if field is None or name.isascii():
+            assert 0x7075 not in fields, (archive.name, name, "0x7075")
+        else:
+            crc = int.from_bytes(fields[0x7075][1:5], "little")
+            assert (crc == zlib.crc32(stored)) == (field == "matching"), (archive.name, name, "0x7075 checksum")
+
+
+def extra_fields(extra):
+    fields = {}
+    while len(extra) >= 4:
+        size = int.from_bytes(extra[2:4], "little")
+        fields[int.from_bytes(extra[:2], "little")] = extra[4:4 + size]
+        extra = extra[4 + size:]
+    return fields
+
+
+def make_name_packages(output, norvik_pack):
+    pack_names_with_7z_in_cp852(output / "names-7z-cp852.zip")
+    pack_names_with_infozip(output / "names-infozip.zip")
+    pack_names_with_infozip(output / "names-infozip-zip64.zip", "-fz")
+    pack_with_python(output / "names-python.zip", NAME_FILES)
+    pack_raw_names(output / "names-dos-cp852.zip", 0, "cp852")
+    pack_raw_names(output / "names-stale-field.zip", 0, "cp852", field="stale")
+    pack_raw_names(output / "names-unix-cp852.zip", 3, "cp852")
+    pack_raw_names(output / "names-ansi-1250.zip", 0, "cp1250")
+    if norvik_pack:
+        pack_with_norvik_pack(norvik_pack, output / "names-norvikpack.zip", NAME_FILES)
+    for name, stored in NAME_PACKAGES.items():
+        if (output / name).exists():
+            check_stored_names(output / name, **stored)
+
+
 def make_damaged_packages(output):
     """Packages that cannot be unpacked, as a broken download or a broken medium gives
     them: damaged-*.zip, each made from a whole package by a real tool or by hand."""
@@ -208,6 +333,7 @@ def main():
     make_aes_packages(output)
     if len(sys.argv) > 2:
         pack_with_norvik_pack(pathlib.Path(sys.argv[2]), output / "aes-norvikpack.zip", AES_FILES)
+    make_name_packages(output, pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else None)
     (output / "broken.zip").write_bytes(b"not an archive at all")
     make_damaged_packages(output)
     for label, name in HOSTILE_NAMES.items():

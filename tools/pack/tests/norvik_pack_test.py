@@ -20,6 +20,7 @@ import tempfile
 import threading
 import unittest
 import zipfile
+import zlib
 from urllib.parse import unquote, urlsplit
 
 TOOL = pathlib.Path(os.environ["NORVIK_PACK"])
@@ -422,6 +423,76 @@ def aes_password_matches(archive, entry_name, password_bytes):
     keys = hashlib.pbkdf2_hmac("sha1", password_bytes, salt, 1000, 32 + 32 + 2)
     return (keys[64:] == check_value
             and hmac.new(keys[32:64], encrypted, hashlib.sha1).digest()[:10] == code)
+
+
+def zip_with_stored_names(archive, entries):
+    """entries: (stored name bytes, UTF-8 flag, host, extra field bytes, content). zipfile
+    writes only ASCII or flagged UTF-8 names, so the others go in as ASCII stand-ins of
+    their length, replaced afterwards."""
+    stand_ins = {}
+    with zipfile.ZipFile(archive, "w") as out:
+        for number, (stored, flag, host, extra, content) in enumerate(entries):
+            if flag:
+                info = zipfile.ZipInfo(stored.decode("utf-8"))
+            else:
+                stand_in = f"@{number}@".encode().ljust(len(stored), b"~")
+                stand_ins[stand_in] = stored
+                info = zipfile.ZipInfo(stand_in.decode())
+            info.create_system = host
+            info.extra = extra
+            out.writestr(info, content)
+    data = archive.read_bytes()
+    for stand_in, stored in stand_ins.items():
+        data = data.replace(stand_in, stored)
+    archive.write_bytes(data)
+
+
+def unicode_path_field(stored, name):
+    data = b"\x01" + zlib.crc32(stored).to_bytes(4, "little") + name.encode()
+    return b"up" + len(data).to_bytes(2, "little") + data
+
+
+class EntryNamesCheckTest(ToolTestCase):
+    """check tells the maker how the installer reads each name that has no UTF-8 flag and is not ASCII."""
+    def setUp(self):
+        self.work = pathlib.Path(tempfile.mkdtemp(prefix="norvik-pack-"))
+        zip_files = "<ZipFiles><ZipFile><FileName>Names.zip</FileName></ZipFile></ZipFiles>"
+        (self.work / "setup.xml").write_bytes(description_xml(zip_files=zip_files))
+        result = self.tool("pack-setup", self.work / "setup.xml", self.work / "setup.dat")
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def tearDown(self):
+        shutil.rmtree(self.work)
+
+    def check(self):
+        result = self.tool("check", self.work / "setup.dat", "--public-key", "none")
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        return [line.strip() for line in result.stdout.splitlines() if line.startswith("      entry ")]
+
+    def test_names_from_other_archivers_are_listed_with_how_they_are_read(self):
+        oem = "Daňové přiznání.xlsx".encode("cp852")
+        windows_852 = "Přehled účtů.rtf".encode("cp852")
+        zip_with_stored_names(self.work / "Names.zip", [
+            (oem, False, 0, b"", b"dane"),
+            ("Help/Účetnictví.rtf".encode(), False, 3, b"", b"help"),
+            (windows_852, False, 3, unicode_path_field(windows_852, "Přehled účtů.rtf"), b"prehled"),
+            (b"Readme.txt", False, 0, b"", b"ascii"),
+            ("Ťažba ĺ ô.txt".encode(), True, 0, b"", b"tazba"),
+        ])
+        self.assertEqual(self.check(), [
+            "entry 1: name stored in the OEM code page, read as 852: Daňové přiznání.xlsx",
+            "entry 2: Unix host, UTF-8: Help/Účetnictví.rtf",
+            "entry 3: 0x7075 Unicode path: Přehled účtů.rtf",
+        ])
+
+    def test_pack_package_flags_every_name_that_is_not_ascii(self):
+        write_tree(self.work / "sources", {"Help/Účetnictví/Přehled účtů.rtf": b"prehled", "Readme.txt": b"a"})
+        result = self.tool("pack-package", self.work / "sources", self.work / "Names.zip", "--password-from",
+                           self.work / "setup.dat")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for info in zipfile.ZipFile(self.work / "Names.zip").infolist():
+            self.assertEqual(bool(info.flag_bits & 0x800), not info.filename.isascii(), info.filename)
+        self.assertEqual(self.check(), [])
 
 
 class PasswordCodePageTest(ToolTestCase):
