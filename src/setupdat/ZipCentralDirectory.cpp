@@ -1,6 +1,7 @@
 #include "setupdat/ZipCentralDirectory.h"
 
 #include "base/UnicodeConvert.h"
+#include "setupdat/LittleEndian.h"
 #include "setupdat/LocalFile.h"
 
 #include <algorithm>
@@ -16,13 +17,6 @@ constexpr std::size_t LongestComment = 0xFFFF;
 constexpr std::size_t Zip64LocatorSize = 20;
 constexpr std::size_t Zip64EndRecordSize = 56;
 constexpr std::size_t DirectoryRecordSize = 46;
-
-std::uint64_t LittleEndian(std::string_view bytes, std::size_t at, std::size_t width)
-{
-    std::uint64_t value = 0;
-    for (std::size_t i = width; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
 
 bool HasSignature(std::string_view bytes, std::size_t at, std::uint32_t signature)
 {

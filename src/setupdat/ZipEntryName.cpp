@@ -2,6 +2,7 @@
 
 #include "base/UnicodeConvert.h"
 #include "setupdat/CodePages.h"
+#include "setupdat/LittleEndian.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,13 +14,6 @@ namespace {
 constexpr std::uint16_t Utf8Flag = 1 << 11;
 constexpr std::uint16_t UnicodePathId = 0x7075;
 constexpr std::uint8_t UnixHost = 3;
-
-std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, std::size_t width)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = width; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
 
 bool IsAscii(std::string_view bytes)
 {
