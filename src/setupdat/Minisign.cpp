@@ -11,12 +11,6 @@
 // that would pick among implementations of every algorithm the library has and
 // bring them all into the program.
 namespace {
-constexpr std::string_view UntrustedPrefix = "untrusted comment: ";
-constexpr std::string_view TrustedPrefix = "trusted comment: ";
-// "Ed" signs the file itself (minisign's legacy form), "ED" its BLAKE2b-512 hash.
-constexpr std::string_view KeyAlgorithm = "Ed";
-constexpr std::string_view HashedAlgorithm = "ED";
-
 constexpr std::size_t PublicKeySize = 2 + 8 + crypto_sign_PUBLICKEYBYTES;
 constexpr std::size_t SignatureSize = 2 + 8 + crypto_sign_BYTES;
 
@@ -47,7 +41,8 @@ struct TSignatureFile {
 std::optional<TSignatureFile> ParseSignatureFile(std::string_view text)
 {
     const std::vector<std::string_view> lines = Lines(text);
-    if (lines.size() < 4 || !lines[0].starts_with(UntrustedPrefix) || !lines[2].starts_with(TrustedPrefix))
+    if (lines.size() < 4 || !lines[0].starts_with(MinisignUntrustedPrefix) ||
+        !lines[2].starts_with(MinisignTrustedPrefix))
         return std::nullopt;
     const std::optional<std::string> signature = DecodeBase64(lines[1]);
     const std::optional<std::string> global = DecodeBase64(lines[3]);
@@ -57,7 +52,7 @@ std::optional<TSignatureFile> ParseSignatureFile(std::string_view text)
     parsed.algorithm = signature->substr(0, 2);
     std::copy_n(Bytes(*signature) + 2, parsed.keyId.size(), parsed.keyId.begin());
     parsed.signature = signature->substr(10);
-    parsed.trustedComment = lines[2].substr(TrustedPrefix.size());
+    parsed.trustedComment = lines[2].substr(MinisignTrustedPrefix.size());
     parsed.globalSignature = *global;
     return parsed;
 }
@@ -98,10 +93,10 @@ std::string EncodeBase64(std::string_view bytes)
 std::optional<TMinisignPublicKey> ParseMinisignPublicKey(std::string_view text)
 {
     std::vector<std::string_view> lines = Lines(text);
-    if (!lines.empty() && lines[0].starts_with(UntrustedPrefix)) lines.erase(lines.begin());
+    if (!lines.empty() && lines[0].starts_with(MinisignUntrustedPrefix)) lines.erase(lines.begin());
     if (lines.empty()) return std::nullopt;
     const std::optional<std::string> bytes = DecodeBase64(lines[0]);
-    if (!bytes || bytes->size() != PublicKeySize || bytes->substr(0, 2) != KeyAlgorithm) return std::nullopt;
+    if (!bytes || bytes->size() != PublicKeySize || bytes->substr(0, 2) != MinisignKeyAlgorithm) return std::nullopt;
     TMinisignPublicKey key;
     std::copy_n(Bytes(*bytes) + 2, key.keyId.size(), key.keyId.begin());
     std::copy_n(Bytes(*bytes) + 10, key.key.size(), key.key.begin());
@@ -110,10 +105,17 @@ std::optional<TMinisignPublicKey> ParseMinisignPublicKey(std::string_view text)
 
 std::string MinisignPublicKeyLine(const TMinisignPublicKey& key)
 {
-    std::string bytes(KeyAlgorithm);
+    std::string bytes(MinisignKeyAlgorithm);
     bytes.append(reinterpret_cast<const char*>(key.keyId.data()), key.keyId.size());
     bytes.append(reinterpret_cast<const char*>(key.key.data()), key.key.size());
     return EncodeBase64(bytes);
+}
+
+std::string MinisignPrehash(std::string_view message)
+{
+    unsigned char hash[crypto_generichash_BYTES_MAX];
+    crypto_generichash(hash, sizeof hash, Bytes(message), message.size(), nullptr, 0);
+    return {reinterpret_cast<const char*>(hash), sizeof hash};
 }
 
 std::optional<std::string> MinisignProblem(std::string_view message, std::string_view signatureFile,
@@ -121,16 +123,15 @@ std::optional<std::string> MinisignProblem(std::string_view message, std::string
 {
     const std::optional<TSignatureFile> parsed = ParseSignatureFile(signatureFile);
     if (!parsed) return "the signature is not in minisign's format";
-    if (parsed->algorithm == KeyAlgorithm)
+    if (parsed->algorithm == MinisignKeyAlgorithm)
         return "the signature is of minisign's legacy form, which signs the file itself and not its hash";
-    if (parsed->algorithm != HashedAlgorithm) return "the signature is of an unknown kind";
+    if (parsed->algorithm != MinisignHashedAlgorithm) return "the signature is of an unknown kind";
     if (parsed->keyId != key.keyId)
         return "signed by another key (id " + KeyIdText(parsed->keyId) + "), not by the maker's key (id " +
                KeyIdText(key.keyId) + ")";
 
-    unsigned char hash[crypto_generichash_BYTES_MAX];
-    crypto_generichash(hash, sizeof hash, Bytes(message), message.size(), nullptr, 0);
-    if (crypto_sign_verify_detached(Bytes(parsed->signature), hash, sizeof hash, key.key.data()) != 0)
+    const std::string hash = MinisignPrehash(message);
+    if (crypto_sign_verify_detached(Bytes(parsed->signature), Bytes(hash), hash.size(), key.key.data()) != 0)
         return "the signature does not match";
     const std::string signedComment = parsed->signature + parsed->trustedComment;
     if (crypto_sign_verify_detached(Bytes(parsed->globalSignature), Bytes(signedComment), signedComment.size(),

@@ -9,10 +9,7 @@
 #include <vector>
 
 namespace {
-constexpr std::string_view KeyAlgorithm = "Ed";
-constexpr std::string_view HashedAlgorithm = "ED";
 constexpr std::string_view ChecksumAlgorithm = "B2";
-constexpr std::string_view UntrustedPrefix = "untrusted comment: ";
 // Algorithm, KDF, checksum algorithm, salt, two KDF limits, key id, secret key, checksum.
 constexpr std::size_t SaltOffset = 6;
 constexpr std::size_t KeyIdOffset = SaltOffset + 32 + 8 + 8;
@@ -29,8 +26,8 @@ std::string_view AsText(const std::array<std::uint8_t, N>& bytes)
 // BLAKE2b-256 of the algorithm, key id and secret key: minisign's check that a key was read whole.
 std::string Checksum(const TSigningKey& key)
 {
-    const std::string covered =
-        std::string(KeyAlgorithm) + std::string(AsText(key.publicKey.keyId)) + std::string(AsText(key.secretKey));
+    const std::string covered = std::string(MinisignKeyAlgorithm) + std::string(AsText(key.publicKey.keyId)) +
+                                std::string(AsText(key.secretKey));
     unsigned char checksum[32];
     crypto_generichash(checksum, sizeof checksum, reinterpret_cast<const unsigned char*>(covered.data()),
                        covered.size(), nullptr, 0);
@@ -65,30 +62,30 @@ std::string SecretKeyFile(const TSigningKey& key)
 {
     // Unprotected, as `minisign -G -W` writes it: the key file itself is the secret.
     std::string bytes(SecretKeySize, '\0');
-    bytes.replace(0, 2, KeyAlgorithm);
+    bytes.replace(0, 2, MinisignKeyAlgorithm);
     bytes.replace(4, 2, ChecksumAlgorithm);
     bytes.replace(KeyIdOffset, 8, AsText(key.publicKey.keyId));
     bytes.replace(SecretOffset, 64, AsText(key.secretKey));
     bytes.replace(ChecksumOffset, 32, Checksum(key));
-    return std::string(UntrustedPrefix) + "NorvikPack secret key " + KeyIdText(key.publicKey.keyId) + ", unprotected\n" +
-           EncodeBase64(bytes) + "\n";
+    return std::string(MinisignUntrustedPrefix) + "NorvikPack secret key " + KeyIdText(key.publicKey.keyId) +
+           ", unprotected\n" + EncodeBase64(bytes) + "\n";
 }
 
 std::string PublicKeyFile(const TMinisignPublicKey& key)
 {
-    return std::string(UntrustedPrefix) + "minisign public key " + KeyIdText(key.keyId) + "\n" +
+    return std::string(MinisignUntrustedPrefix) + "minisign public key " + KeyIdText(key.keyId) + "\n" +
            MinisignPublicKeyLine(key) + "\n";
 }
 
 TSigningKey ParseSecretKeyFile(std::string_view text, const std::string& fileName)
 {
     const std::size_t lineEnd = text.find('\n');
-    if (!text.starts_with(UntrustedPrefix) || lineEnd == std::string_view::npos)
+    if (!text.starts_with(MinisignUntrustedPrefix) || lineEnd == std::string_view::npos)
         throw TToolError(fileName + ": not a minisign secret key");
     std::string_view line = text.substr(lineEnd + 1);
     line = line.substr(0, line.find_first_of("\r\n"));
     const std::optional<std::string> bytes = DecodeBase64(line);
-    if (!bytes || bytes->size() != SecretKeySize || bytes->substr(0, 2) != KeyAlgorithm ||
+    if (!bytes || bytes->size() != SecretKeySize || bytes->substr(0, 2) != MinisignKeyAlgorithm ||
         bytes->substr(4, 2) != ChecksumAlgorithm)
         throw TToolError(fileName + ": not a minisign secret key");
     if (bytes->substr(2, 2) != std::string(2, '\0'))
@@ -109,12 +106,11 @@ TSigningKey ParseSecretKeyFile(std::string_view text, const std::string& fileNam
 
 std::string MinisignSignature(std::string_view message, const TSigningKey& key, const std::string& trustedComment)
 {
-    unsigned char hash[crypto_generichash_BYTES_MAX];
-    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
-                       nullptr, 0);
-    const std::string signature = Sign({reinterpret_cast<const char*>(hash), sizeof hash}, key);
-    const std::string signatureLine = std::string(HashedAlgorithm) + std::string(AsText(key.publicKey.keyId)) + signature;
-    return std::string(UntrustedPrefix) + "signature from NorvikPack secret key " + KeyIdText(key.publicKey.keyId) +
-           "\n" + EncodeBase64(signatureLine) + "\ntrusted comment: " + trustedComment + "\n" +
+    const std::string signature = Sign(MinisignPrehash(message), key);
+    const std::string signatureLine =
+        std::string(MinisignHashedAlgorithm) + std::string(AsText(key.publicKey.keyId)) + signature;
+    return std::string(MinisignUntrustedPrefix) + "signature from NorvikPack secret key " +
+           KeyIdText(key.publicKey.keyId) + "\n" + EncodeBase64(signatureLine) + "\n" +
+           std::string(MinisignTrustedPrefix) + trustedComment + "\n" +
            EncodeBase64(Sign(signature + trustedComment, key)) + "\n";
 }
