@@ -14,8 +14,9 @@ std::string Narrow(UINT codePage, const std::wstring& text)
     WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), out.data(), size, nullptr, nullptr);
     return out;
 }
+}
 
-std::wstring Widen(UINT codePage, const std::string& bytes)
+std::wstring FromCodePage(unsigned codePage, std::string_view bytes)
 {
     if (bytes.empty()) return {};
     int size = MultiByteToWideChar(codePage, 0, bytes.data(), int(bytes.size()), nullptr, 0);
@@ -23,10 +24,9 @@ std::wstring Widen(UINT codePage, const std::string& bytes)
     MultiByteToWideChar(codePage, 0, bytes.data(), int(bytes.size()), out.data(), size);
     return out;
 }
-}
 
 std::string ToAnsi(const std::wstring& text) { return Narrow(CP_ACP, text); }
-std::wstring FromAnsi(const std::string& bytes) { return Widen(CP_ACP, bytes); }
+std::wstring FromAnsi(const std::string& bytes) { return FromCodePage(CP_ACP, bytes); }
 
 std::wstring ExceptionMessage(const std::exception& error)
 {
