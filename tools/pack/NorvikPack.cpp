@@ -91,7 +91,8 @@ std::optional<std::wstring> OptionValue(const TCommandArguments& arguments, cons
     return given->second;
 }
 
-// The key line of --public-key: "none", a key line, or a .pub file; without it the build's key.
+// The maker key that --public-key names: "none", a key line, or the text of a .pub
+// file (which the key reader takes as it is); without it the build's key.
 std::string MakerKeyOption(const std::optional<std::wstring>& given)
 {
     if (!given) return BuildSettings::MakerPublicKey;
@@ -101,7 +102,7 @@ std::string MakerKeyOption(const std::optional<std::wstring>& given)
     const std::optional<std::string> file = ReadFileBytes(*given);
     if (!file || !ParseMinisignPublicKey(*file))
         throw TUsageError("--public-key " + asLine + " is neither a minisign public key nor a file holding one");
-    return MinisignPublicKeyLine(*ParseMinisignPublicKey(*file));
+    return *file;
 }
 
 void ExpectPlain(const TCommandArguments& arguments, std::size_t count, const char* command)

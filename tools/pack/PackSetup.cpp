@@ -37,9 +37,8 @@ std::string ReadWholeFile(const std::wstring& path)
     return *bytes;
 }
 
-void WriteNewFile(const std::wstring& path, const std::string& bytes)
+void WriteWholeFile(const std::wstring& path, const std::string& bytes)
 {
-    if (FileExists(path)) throw TToolError(Utf8Path(path) + ": the file exists already; it is not replaced");
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(CreateLocalFile(path), &std::fclose);
     if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() || std::fflush(file.get()))
         throw TToolError(Utf8Path(path) + ": cannot write the file");
@@ -148,8 +147,8 @@ int KeyGen(const std::wstring& secretKeyPath, const std::wstring& publicKeyPath)
     for (const std::wstring& path : {secretKeyPath, publicKeyPath})
         if (FileExists(path)) throw TToolError(Utf8Path(path) + ": the file exists already; it is not replaced");
     const TSigningKey key = NewSigningKey();
-    WriteNewFile(publicKeyPath, PublicKeyFile(key.publicKey));
-    WriteNewFile(secretKeyPath, SecretKeyFile(key));
+    WriteWholeFile(publicKeyPath, PublicKeyFile(key.publicKey));
+    WriteWholeFile(secretKeyPath, SecretKeyFile(key));
     PrintLine("keygen: key " + KeyIdText(key.publicKey.keyId) + ": secret key " + Utf8Path(secretKeyPath) +
               " (unprotected: keep it where only the maker can read it), public key " + Utf8Path(publicKeyPath));
     PrintLine("Build the installer with -DNORVIK_MAKER_PUBLIC_KEY=" + MinisignPublicKeyLine(key.publicKey));
