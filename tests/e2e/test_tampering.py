@@ -14,8 +14,8 @@ import tempfile
 import zipfile
 from pathlib import Path
 
-from fixtures import (DEMO_BUILD, CatalogueServer, demo_description, demo_installer, folder_snapshot, windows_path,
-                      work_folder)
+from fixtures import (DEMO_BUILD, CatalogueServer, demo_description, demo_installer, demo_installer_with_packages,
+                      folder_snapshot, windows_path, work_folder)
 from harness import CONTAINER_PASSWORD, WINE_RUN, newest_log_text, pack_description, temp_folder
 from test_install_run import (CLIENT_WINDOW, EXIT_COMPLETED, EXIT_FAILED, NOT_FROM_MAKER, RESTORE_QUESTION,
                               NEWER_IN_FOLDER, InstallRunTestCase, previous_installation)
@@ -24,6 +24,11 @@ DESCRIPTION_ERROR = 'Při načítání souboru "setup.dat" nastala chyba.'
 PLANTED = "planted.cmd"
 # Named where it was downloaded to, in the temporary folder.
 NOT_FROM_MAKER_IN_TEMP = ("^" + re.escape(NOT_FROM_MAKER).replace(r"\{\}", r"[A-Z]:\\.*\\Temp\\Klient\.zip") + "$")
+
+
+def refusal_of(package_path):
+    """The pattern of the refusal of exactly that package."""
+    return "^" + re.escape(NOT_FROM_MAKER.format(package_path)) + "$"
 
 
 def planted_package():
@@ -35,12 +40,17 @@ def planted_package():
     return data.getvalue()
 
 
+def web_source_packages():
+    """{path on the web source: bytes} of the demo's packages, as the maker puts them there."""
+    return {f"/pkg/{package.name}": package.read_bytes() for package in sorted(DEMO_BUILD.glob("*.zip"))}
+
+
 def truncated(package):
     return package[: len(package) // 2]
 
 
-def signature_by_other_key(folder, xml):
-    """The description signed by minisign with a key the installer does not trust."""
+def other_key(folder):
+    """A secret key made by minisign in the folder, which the installer does not trust."""
     subprocess.run(["minisign", "-G", "-W", "-f", "-p", "other.pub", "-s", "other.key"], cwd=folder, check=True,
                    stdout=subprocess.DEVNULL)
     return Path(folder) / "other.key"
@@ -64,8 +74,11 @@ class TamperingTest(InstallRunTestCase):
         options = {"proxy": proxy} if proxy else {}
         self.installer = self.start_installer(windows_path(folder), exe=exe, whole_exit_code=True, **options)
 
-    def assert_refused_package(self, folder, before, package_path):
-        self.answer("Chyba", NOT_FROM_MAKER.format(package_path), "OKBtn")
+    def assert_refused_package(self, folder, before, message):
+        """message: the pattern the error's whole text matches."""
+        box = self.driver.wait_window(cls="TFMessage", title="Chyba", timeout=60)
+        self.assertRegex(box.control("lbZprava").text, message)
+        box.control("OKBtn").click()
         self.answer("Dotaz", RESTORE_QUESTION, "OKBtn")
         self.assertEqual(self.installer.wait(timeout=120), EXIT_FAILED)
         self.assert_untouched(folder, before)
@@ -77,25 +90,16 @@ class TamperingTest(InstallRunTestCase):
         self.assertFalse((folder / PLANTED).exists())
         self.assertEqual(self.driver.windows(cls=CLIENT_WINDOW), [], "nothing was started")
 
-    def installer_with_packages(self, changed=None, **main):
-        """The signed demo with its packages beside the installer, the package named changed
-        given other bytes afterwards, as on the way to the user."""
-        exe = demo_installer(self, **main)
-        for package in sorted(DEMO_BUILD.glob("*.zip")):
-            shutil.copy(package, exe.parent)
-        if changed:
-            name, replace = changed
-            (exe.parent / name).write_bytes(replace((exe.parent / name).read_bytes()))
-        return exe
-
     def test_a_package_changed_beside_the_installer_is_refused(self):
         for label, replace in (("swapped", lambda _: planted_package()), ("truncated", truncated)):
             with self.subTest(label):
                 folder = previous_installation(self)
                 before = folder_snapshot(folder)
-                exe = self.installer_with_packages(("Klient.zip", replace))
+                exe = demo_installer_with_packages(self)
+                klient = exe.parent / "Klient.zip"
+                klient.write_bytes(replace(klient.read_bytes()))
                 self.update(exe, folder)
-                self.assert_refused_package(folder, before, windows_path(exe.parent / "Klient.zip"))
+                self.assert_refused_package(folder, before, refusal_of(windows_path(klient)))
                 shutil.rmtree(folder)
 
     def test_a_package_swapped_in_a_folder_source_is_refused(self):
@@ -107,29 +111,24 @@ class TamperingTest(InstallRunTestCase):
         (source / "Pradel.zip").write_bytes(planted_package())
         exe = demo_installer(self, InstallServer=windows_path(source))
         self.update(exe, folder)
-        self.assert_refused_package(folder, before, f"{windows_path(source)}\\Pradel.zip")
+        self.assert_refused_package(folder, before, refusal_of(f"{windows_path(source)}\\Pradel.zip"))
 
     def test_a_package_swapped_on_the_web_source_is_refused(self):
         folder = previous_installation(self)
         before = folder_snapshot(folder)
-        files = {f"/pkg/{package.name}": package.read_bytes() for package in sorted(DEMO_BUILD.glob("*.zip"))}
+        files = web_source_packages()
         files["/pkg/Klient.zip"] = planted_package()
         server = CatalogueServer(self, "", files)
         exe = demo_installer(self, InstallServer="http://dl.norvik.lan:8080/pkg")
         self.update(exe, folder, proxy=server.proxy)
-        box = self.driver.wait_window(cls="TFMessage", title="Chyba", timeout=60)
-        self.assertRegex(box.control("lbZprava").text, NOT_FROM_MAKER_IN_TEMP)
-        box.control("OKBtn").click()
-        self.answer("Dotaz", RESTORE_QUESTION, "OKBtn")
-        self.assertEqual(self.installer.wait(timeout=120), EXIT_FAILED)
-        self.assert_untouched(folder, before)
+        self.assert_refused_package(folder, before, NOT_FROM_MAKER_IN_TEMP)
         self.assertIn("GET /pkg/Klient.zip", server.requests)
 
     def test_a_package_swapped_in_the_temporary_folder_after_its_download_is_refused(self):
         folder = previous_installation(self)
         before = folder_snapshot(folder)
         genuine = (DEMO_BUILD / "Klient.zip").read_bytes()
-        files = {f"/pkg/{package.name}": package.read_bytes() for package in sorted(DEMO_BUILD.glob("*.zip"))}
+        files = web_source_packages()
         server = CatalogueServer(self, "", files)
         downloaded = temp_folder() / "Klient.zip"
         downloaded.unlink(missing_ok=True)
@@ -141,22 +140,15 @@ class TamperingTest(InstallRunTestCase):
         self.addCleanup(swapper.kill)
         exe = demo_installer(self, InstallServer="http://dl.norvik.lan:8080/pkg")
         self.update(exe, folder, proxy=server.proxy)
-        box = self.driver.wait_window(cls="TFMessage", title="Chyba", timeout=60)
+        self.assert_refused_package(folder, before, NOT_FROM_MAKER_IN_TEMP)
         self.assertEqual(swapper.wait(timeout=60), 0, "the package was swapped on the disk")
-        self.assertRegex(box.control("lbZprava").text, NOT_FROM_MAKER_IN_TEMP)
-        box.control("OKBtn").click()
-        self.answer("Dotaz", RESTORE_QUESTION, "OKBtn")
-        self.assertEqual(self.installer.wait(timeout=120), EXIT_FAILED)
-        self.assert_untouched(folder, before)
 
     def test_a_description_that_the_makers_key_did_not_sign_installs_nothing(self):
-        main = {}
-        genuine = demo_description(**main)
-        changed = demo_description(InstallDir="C:\\Jinam", **main)
+        genuine = demo_description()
+        changed = demo_description(InstallDir="C:\\Jinam")
         cases = {
             "unsigned": lambda target: pack_description(genuine, target, key=None),
-            "another key": lambda target: pack_description(genuine, target,
-                                                           key=signature_by_other_key(target.parent, genuine)),
+            "another key": lambda target: pack_description(genuine, target, key=other_key(target.parent)),
             "changed after signing": lambda target: pack_with_signature_of(genuine, changed, target),
         }
         causes = {"unsigned": "no signature", "another key": "signed by another key (id ",
@@ -165,7 +157,7 @@ class TamperingTest(InstallRunTestCase):
             with self.subTest(label):
                 folder = previous_installation(self)
                 before = folder_snapshot(folder)
-                exe = self.installer_with_packages()
+                exe = demo_installer_with_packages(self)
                 (exe.parent / "setup.dat").unlink()
                 pack(exe.parent / "setup.dat")
                 self.update(exe, folder)
@@ -179,7 +171,7 @@ class TamperingTest(InstallRunTestCase):
 
     def test_the_untampered_signed_product_installs_and_starts(self):
         folder = previous_installation(self)
-        exe = self.installer_with_packages()
+        exe = demo_installer_with_packages(self)
         self.update(exe, folder)
         self.driver.wait_window(cls=CLIENT_WINDOW, timeout=120)
         self.close_clients()
