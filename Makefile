@@ -50,8 +50,8 @@ test-win64:
 	@ctest --test-dir build/win32/tests/build --output-on-failure
 	@NORVIK_WINDOWS_TARGET=win64 scripts/with-test-session ctest --preset win64
 
-demo: build
-	@scripts/demo
+demo: bootstrap
+	@scripts/make-demo
 
 # A PNG of every wizard page in Czech and English at 100 % and 150 %: build/screenshots/.
 screenshots: bootstrap

@@ -33,9 +33,11 @@ public:
     std::optional<TFixedFileVersion> FixedVersion()
     {
         if (!ReadHeaders()) return std::nullopt;
-        const auto names = Subdirectory(0, kVersionType);
-        const auto languages = names ? Subdirectory(*names, kVersionInfoId) : std::nullopt;
-        const auto dataEntry = languages ? Entry(*languages, std::nullopt) : std::nullopt;
+        const std::optional<std::uint32_t> names = Subdirectory(0, kVersionType);
+        if (!names) return std::nullopt;
+        const std::optional<std::uint32_t> languages = Subdirectory(*names, kVersionInfoId);
+        if (!languages) return std::nullopt;
+        const std::optional<std::uint32_t> dataEntry = Entry(*languages, std::nullopt);
         if (!dataEntry || (*dataEntry & kSubdirectory)) return std::nullopt;
         TBytes entry;
         if (!ReadResource(*dataEntry, 16, entry)) return std::nullopt;

@@ -201,7 +201,9 @@ TEST_F(ZipWriter, StopInTheMiddleLeavesNoArchive)
         const TArchiveResult result = WriteZipArchive(WidePath(installation.Archive()), installation.items, stopping);
         EXPECT_EQ(result.status, TArchiveStatus::Stopped);
         EXPECT_EQ(stopping.started.back(), stop.file);
-        if (stop.halfWay) EXPECT_LT(stopping.lastDone, installation.files[stop.file].second.size());
+        if (stop.halfWay) {
+            EXPECT_LT(stopping.lastDone, installation.files[stop.file].second.size());
+        }
         EXPECT_TRUE(LeftInFolder(installation.Archive().parent_path()).empty());
     }
 }
