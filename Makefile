@@ -50,6 +50,7 @@ test-win64:
 	@ctest --test-dir build/win32/tests/build --output-on-failure
 	@NORVIK_WINDOWS_TARGET=win64 scripts/with-test-session ctest --preset win64
 
+# Builds only what the demo needs, phase by phase (scripts/make-demo).
 demo: bootstrap
 	@scripts/make-demo
 
