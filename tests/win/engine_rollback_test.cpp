@@ -1,24 +1,25 @@
 // The promise behind the backup and the rollback journal: whatever point a copy
 // breaks off at (the user stops it, an entry cannot be written, a package cannot
-// be downloaded, opened or found, the process is killed), the recovery gives back
-// the folder as it was: every file byte for byte with its read-only mark, none
-// of the run's files, no part file. Random installations and fault points, each
-// from a seed the failure names.
+// be downloaded, opened or found, the drive fills up, the process is killed),
+// with or without a backup, the recovery gives back the folder as it was: every
+// file byte for byte with its read-only mark, none of the run's files, no part
+// file. Random installations and fault points, each from a seed the failure names.
 #include "base/ProcessState.h"
 #include "base/UnicodeConvert.h"
 #include "base/Win32Error.h"
 #include "base/text/Messages.h"
 #include "engine/ArchiveReader.h"
-#include "engine/EntryFiles.h"
 #include "engine/BackupPreviousNorvik.h"
 #include "engine/CopyFiles.h"
 #include "engine/CopyView.h"
+#include "engine/EntryFiles.h"
 #include "engine/InstallRun.h"
 #include "engine/RecoveryPrevNorvik.h"
 #include "engine/RollbackJournal.h"
 #include "log/InstallLog.h"
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/SetupDat.h"
+#include "setupdat/SystemOemCodePage.h"
 #include "support/BuiltPrograms.h"
 #include "support/HeldFile.h"
 #include "support/ModalProbe.h"
@@ -27,8 +28,6 @@
 #include "ui/Edit.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
-#include "setupdat/PackagePassword.h"
-#include "setupdat/SystemOemCodePage.h"
 #include "wizard/FInstall.h"
 
 #include <gtest/gtest.h>
