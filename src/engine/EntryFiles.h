@@ -49,8 +49,11 @@ using TKeepPrevious = std::function<std::wstring(const std::wstring& target)>;
 // a file; a replaced file keeps the name as the folder spelled it. Missing
 // folders on the way are created. Stopped when the progress
 // asked to stop, NotCreated when the failure answer gave up; either leaves no
-// temporary file and the target as it was. An entry that cannot be read or a
-// write that fails throws, also leaving no temporary file.
+// temporary file and the target as it was, but for a previous version that
+// keepPrevious has taken: the target stays missing (and a part file that
+// another program holds stays), for the journal's undo to set right, so a
+// failure answer that gives up has to stop the run. An entry that cannot be
+// read or a write that fails throws, also leaving no temporary file.
 TPlaceResult PlaceEntry(TArchiveReader& reader, const TArchiveEntry& entry, const std::wstring& target,
                         const TExtractProgress& progress, const TCreateFailure& createFailure,
                         const TKeepPrevious& keepPrevious = {});

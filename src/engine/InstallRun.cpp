@@ -5,6 +5,7 @@
 #include "base/text/Messages.h"
 #include "engine/BackupPreviousNorvik.h"
 #include "engine/CopyFiles.h"
+#include "engine/InstallPaths.h"
 #include "engine/InstalledProgram.h"
 #include "engine/RecoveryPrevNorvik.h"
 #include "engine/RollbackJournal.h"
@@ -56,30 +57,51 @@ void LaunchInstalledProgram(TFInstall& form)
     StartInstalledProgram(form.AdrInstall);
 }
 
-// The journal first: it gives back every previous version by renaming and
-// removes what the run created, so that the backup's restore finds the room
-// the run took, also on a drive that the run filled up.
-void RestorePreviousInstallation(TFInstall& form)
+// Whether the folder holds anything at all: what an earlier installation left
+// there, that the journal can give back even where the backup saves nothing.
+bool HoldsAnything(const std::wstring& folder)
 {
-    UndoJournalledRun(form.AdrInstall);
-    RecoveryPrevNorvik(form);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((FolderWithDelimiter(folder) + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool any = false;
+    do {
+        const std::wstring name = found.cFileName;
+        any = name != L"." && name != L"..";
+    } while (!any && FindNextFileW(search, &found));
+    FindClose(search);
+    return any;
 }
 
-// Without a backup (no earlier installation, or the update run's -b) the run's
-// files stay, as does a declined restore: the journal goes.
-void OfferRecovery(TFInstall& form)
+// The restore on the recovery page. The command-line update closes the
+// wizard as soon as the run returns: a failed restore is told in a box too.
+bool RestoreOnRecoveryPage(TFInstall& form)
 {
-    if (!form.BackupNorvik.empty()) {
-        form.ObnovaPrevNorvik = ShowQuestion(Text(msgInterruptedRestoreQuestion));
-        if (form.ObnovaPrevNorvik) {
-            RestorePreviousInstallation(form);
-            return;
-        }
-        CloseWizard(form);
-    } else if (!form.UpdateNVPR) {
-        form.ActivatePage(tsLicence);
+    const bool restored = RestoreAfterBrokenOffRun(form);
+    if (!restored && form.UpdateNVPR) ShowError(Text(msgRestoreFailed));
+    return restored;
+}
+
+// After a run that broke off, where it changed an earlier installation (it
+// made a backup, or the folder held files), the user is asked whether to have
+// it back; the command-line update without a backup asks nothing and gives it
+// back. A declined restore keeps the run's files, and the journal goes; so
+// does the journal of a run into a folder that held nothing. False when the
+// restore failed.
+bool OfferRecovery(TFInstall& form, bool earlierFiles)
+{
+    const bool backedUp = !form.BackupNorvik.empty();
+    if (backedUp || earlierFiles) {
+        form.ObnovaPrevNorvik =
+            (form.UpdateNVPR && !backedUp) || ShowQuestion(Text(msgInterruptedRestoreQuestion));
+        if (form.ObnovaPrevNorvik) return RestoreOnRecoveryPage(form);
     }
+    if (backedUp)
+        CloseWizard(form);
+    else if (!form.UpdateNVPR)
+        form.ActivatePage(tsLicence);
     DiscardRollbackJournal(form.AdrInstall);
+    return true;
 }
 
 // While it lives, the copy and the moving aside of held files journal every
@@ -90,6 +112,7 @@ public:
     explicit TJournalledRun(const std::wstring& folder)
     {
         if (!IsFolder(folder)) return;
+        FEarlierFiles = HoldsAnything(folder);
         FJournal.emplace(folder);
         ActiveJournal = &*FJournal;
     }
@@ -105,9 +128,11 @@ public:
     {
         if (FJournal) FJournal->Commit();
     }
+    bool EarlierFiles() const { return FEarlierFiles; }
 
 private:
     std::optional<TRollbackJournal> FJournal;
+    bool FEarlierFiles = false;
 };
 
 // Whatever breaks the copy off leads to the same way out as a stop: the
@@ -137,7 +162,7 @@ TRunOutcome BackUpAndCopy(TFInstall& form)
         // Nothing has changed yet; without a journal nothing may.
         ReportCopyFailure(WithArgument(Text(msgCopyFailed), ExceptionMessage(std::current_exception())));
         form.BackupNorvik.clear();
-        OfferRecovery(form);
+        OfferRecovery(form, false);
         return TRunOutcome::Failed;
     }
     if (!BackUpPreviousNorvik(form)) {
@@ -158,9 +183,10 @@ TRunOutcome BackUpAndCopy(TFInstall& form)
         return TRunOutcome::Completed;
     }
     const TRunOutcome outcome = StoppedOrFailed();
+    const bool earlierFiles = run->EarlierFiles();
     run.reset();
-    OfferRecovery(form);
-    return outcome;
+    // An earlier installation that could not be given back whole is a failure, also after the user's stop.
+    return OfferRecovery(form, earlierFiles) ? outcome : TRunOutcome::Failed;
 }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ArchiveReader.h"
 #include "engine/EntryFiles.h"
 #include "engine/RecoveryView.h"
+#include "engine/RollbackJournal.h"
 #include "log/InstallLog.h"
 #include "setupdat/SystemOemCodePage.h"
 #include "wizard/FInstall.h"
@@ -94,15 +95,21 @@ void ShowOutcome(TRecoveryView& view, bool restored)
     view.ShowOutcome(text);
     LogAddError(text);
 }
-}
 
-bool RecoveryPrevNorvik(TFInstall& form, TRecoveryView& view)
+// The steps in order, each run whatever the one before achieved: the journal
+// gives back by renaming and removes what the run created, so that the
+// archive's restore finds the room the run took, also on a drive the run
+// filled up.
+bool RestoreWithOutcome(TFInstall& form, TRecoveryView& view, bool undoJournal)
 {
     LogProcedure log(L"RecoveryPrevNorvik");
     view.ShowRunning();
     bool restored = false;
     try {
-        restored = RestoreArchive(form, view);
+        const bool undone = !undoJournal || UndoJournalledRun(form.AdrInstall);
+        // Without a backup the journal alone gives the earlier installation back.
+        const bool unpacked = (undoJournal && form.BackupNorvik.empty()) || RestoreArchive(form, view);
+        restored = undone && unpacked;
     } catch (...) {
         ShowOutcome(view, false);
         throw;
@@ -110,9 +117,26 @@ bool RecoveryPrevNorvik(TFInstall& form, TRecoveryView& view)
     ShowOutcome(view, restored);
     return restored;
 }
+}
+
+bool RecoveryPrevNorvik(TFInstall& form, TRecoveryView& view)
+{
+    return RestoreWithOutcome(form, view, false);
+}
 
 bool RecoveryPrevNorvik(TFInstall& form)
 {
     TFormRecoveryView view(form);
     return RecoveryPrevNorvik(form, view);
+}
+
+bool RestoreAfterBrokenOffRun(TFInstall& form, TRecoveryView& view)
+{
+    return RestoreWithOutcome(form, view, true);
+}
+
+bool RestoreAfterBrokenOffRun(TFInstall& form)
+{
+    TFormRecoveryView view(form);
+    return RestoreAfterBrokenOffRun(form, view);
 }

@@ -11,3 +11,12 @@ class TRecoveryView;
 bool RecoveryPrevNorvik(TFInstall& form, TRecoveryView& view);
 // The same on the wizard's recovery page.
 bool RecoveryPrevNorvik(TFInstall& form);
+
+// After a run in the form's folder broke off, on the recovery page: the run's
+// journal undone (UndoJournalledRun), then, where the run made a backup
+// (BackupNorvik), the archive restored. The page reads success only when
+// every step succeeded, as does the result; a journal that could not be
+// undone stays for another attempt at the next start. Throws as
+// RecoveryPrevNorvik does, after the page shows the failure.
+bool RestoreAfterBrokenOffRun(TFInstall& form, TRecoveryView& view);
+bool RestoreAfterBrokenOffRun(TFInstall& form);

@@ -337,13 +337,45 @@ class CommandLineUpdateTest(InstallRunTestCase):
         self.assertEqual(self.installer.wait(), EXIT_FAILED)
         self.assertEqual(folder_snapshot(folder), before)
 
-    def test_a_stop_answered_during_the_copy_ends_with_exit_code_1602(self):
+    def test_a_stop_answered_during_the_copy_without_a_backup_gives_back_the_folder_and_ends_with_1602(self):
         folder = previous_installation(self)
         aside = stop_at_a_held_file(self, folder)
+        before = folder_snapshot(folder)
         self.run_update(folder, "-b")
         self.answer("Dotaz", ASIDE_NOT_DELETED.format(windows_path(aside)), "CancelBtn")
         self.assertEqual(self.installer.wait(timeout=60), EXIT_USER_STOPPED)
         self.assertEqual(self.driver.windows(cls=CLIENT_WINDOW), [])
+        self.assertEqual(folder_snapshot(folder, leave_out=()), before)
+
+    def fail_update_without_a_backup(self, spoil):
+        """An update with -b whose Pradel package `spoil` makes fail, after the packages before
+        it replaced files; returns the text of the box that reports the failure. The update
+        asks nothing more: it gives the earlier installation back and ends with 1603."""
+        folder = previous_installation(self)
+        before = folder_snapshot(folder)
+        exe = demo_installer_with_packages(self, InstallServer="")
+        spoil(exe.parent / "Pradel.zip")
+        self.installer = self.start_installer(windows_path(folder), "-b", exe=exe, whole_exit_code=True)
+        box = self.driver.wait_window(cls="TFMessage", title="Chyba", timeout=60)
+        text = box.control("lbZprava").text
+        box.control("OKBtn").click()
+        self.assertEqual(self.installer.wait(timeout=120), EXIT_FAILED)
+        self.assertEqual(folder_snapshot(folder, leave_out=()), before)
+        self.assertIn(RESTORED, newest_log_text())
+        return text, exe
+
+    def test_a_package_missing_without_a_backup_fails_the_update_after_the_journal_gave_the_folder_back(self):
+        text, exe = self.fail_update_without_a_backup(Path.unlink)
+        self.assertEqual(text, f'{PACKAGE_NOT_FOUND}{windows_path(exe.parent)}\\Pradel.zip"')
+
+    def test_a_package_damaged_without_a_backup_fails_the_update_after_the_journal_gave_the_folder_back(self):
+        def damage(package):
+            data = bytearray(package.read_bytes())
+            data[len(data) // 2] ^= 0xFF
+            package.write_bytes(bytes(data))
+
+        text, exe = self.fail_update_without_a_backup(damage)
+        self.assertEqual(text, NOT_FROM_MAKER.format(windows_path(exe.parent / "Pradel.zip")))
 
     def test_a_package_missing_from_the_folder_source_fails_the_update_after_the_restore(self):
         folder = previous_installation(self)

@@ -17,6 +17,7 @@
 #include "support/TestFiles.h"
 #include "ui/Edit.h"
 #include "ui/FMessage.h"
+#include "ui/Label.h"
 #include "wizard/FInstall.h"
 
 #include <gtest/gtest.h>
@@ -271,38 +272,74 @@ TEST_F(InstallRunWithPackages, FolderTextThatIsNoPathEndsTheRunBeforeAnything)
     EXPECT_EQ(log.Uroven(), 0);
 }
 
-// Nothing is backed up outside the target folder's own files, System, Help and Zemmet.
-TEST_F(InstallRunWithPackages, WithoutABackupReturnsToTheFolderPage)
+// Nothing is backed up outside the target folder's own files, System, Help and
+// Zemmet: the journal alone gives back what the run changed in Data, on Yes to
+// the restore question; No keeps the run's files and shows the folder page.
+TEST_F(InstallRunWithPackages, WithoutABackupTheRestoreQuestionGivesBackWhatTheJournalHolds)
 {
     const std::wstring data = installFolder + L"Data\\";
     Packages({{L"lang-en.zip", tiFenna, L"Data"}, {L"base-plain.zip", tiFenna, L"Data"}});
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
 
-    const TRunOutcome outcome = RunStoppedInCopy(data, {});
+        const TRunOutcome outcome = RunStoppedInCopy(data, {yes ? mrOk : mrCancel});
 
-    EXPECT_EQ(outcome, TRunOutcome::Stopped);
-    EXPECT_EQ(boxes, (std::vector<std::wstring>{DeleteQuestion(data)}));
-    EXPECT_TRUE(form.BackupNorvik.empty());
-    EXPECT_EQ(form.ActivePage(), tsLicence);
-    EXPECT_FALSE(form.UkonceniInstall);
-    EXPECT_EQ(ReadFile(data + L"en.txt"), "English");
-    EXPECT_EQ(ReadFile(data + L"Norvik.exe"), "running client");
-    EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
-    EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(outcome, TRunOutcome::Stopped);
+        EXPECT_EQ(boxes, (std::vector<std::wstring>{DeleteQuestion(data), kRestoreQuestion}));
+        EXPECT_TRUE(form.BackupNorvik.empty());
+        EXPECT_EQ(form.ObnovaPrevNorvik, yes);
+        EXPECT_EQ(form.ActivePage(), yes ? tsObnova : tsLicence);
+        EXPECT_FALSE(form.UkonceniInstall);
+        EXPECT_EQ(Exists(data + L"en.txt"), !yes);
+        EXPECT_EQ(ReadFile(data + L"Norvik.exe"), "running client");
+        EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
+        EXPECT_FALSE(Exists(installFolder + L"NorvikInstall.rollback"));
+        if (yes) {
+            EXPECT_EQ(form.Controls().Get<TLabel>(L"lblResultRecov").Caption(), Text(msgRestoreDone));
+        }
+        EXPECT_TRUE(calls.empty());
+    }
 }
 
-TEST_F(InstallRunWithPackages, WithoutABackupInUpdateModeStaysAndReportsTheUsersStop)
+// A folder that held nothing has no earlier installation to give back: no question.
+TEST_F(InstallRunWithPackages, AFailedRunIntoAnEmptyFolderReturnsToTheFolderPage)
 {
+    CreateDirectoryW(form.AdrInstall.c_str(), nullptr);
+    Packages({{L"lang-en.zip", tiFenna}, {L"missing.zip", tiFenna}});
+    TRunOutcome outcome = TRunOutcome::Completed;
+
+    boxes = AnswerEachModal({mrOk}, [&] { outcome = RunInstall(form, services); });
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind(L"Instalační balíček nebyl nalezen: \"", 0), 0u) << Utf8FromWide(boxes[0]);
+    EXPECT_EQ(outcome, TRunOutcome::Failed);
+    EXPECT_EQ(form.ActivePage(), tsLicence);
+    EXPECT_EQ(ReadFile(installFolder + L"en.txt"), "English");
+    EXPECT_FALSE(Exists(installFolder + L"NorvikInstall.rollback"));
+}
+
+// The command-line update asks nothing beyond the copy's own question: with -b
+// the user's stop gives the earlier files back at once, and the exit code
+// stays the stop's.
+TEST_F(InstallRunWithPackages, WithoutABackupTheUpdateGivesTheEarlierFilesBackAfterTheUsersStop)
+{
+    WriteFile(installFolder + L"en.txt", "previous English");
     form.VypnoutBackup = true;
     form.UpdateNVPR = true;
-    Packages({{L"base-plain.zip", tiFenna}});
+    Packages({{L"lang-en.zip", tiFenna}, {L"base-plain.zip", tiFenna}});
 
     const TRunOutcome outcome = RunStoppedInCopy(installFolder, {});
 
     EXPECT_EQ(outcome, TRunOutcome::Stopped);
     EXPECT_EQ(ExitCodeFor(outcome), kExitUserStopped);
     EXPECT_EQ(boxes, (std::vector<std::wstring>{DeleteQuestion(installFolder)}));
-    EXPECT_EQ(form.ActivePage(), tsCopyFiles);
+    EXPECT_EQ(form.ActivePage(), tsObnova);
+    EXPECT_EQ(form.Controls().Get<TLabel>(L"lblResultRecov").Caption(), Text(msgRestoreDone));
+    EXPECT_EQ(ReadFile(installFolder + L"en.txt"), "previous English");
+    EXPECT_EQ(ReadFile(installFolder + L"Norvik.exe"), "running client");
+    EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
     EXPECT_FALSE(fs::exists(fs::path(installFolder + L"Backup")));
+    EXPECT_FALSE(Exists(installFolder + L"NorvikInstall.rollback"));
     EXPECT_EQ(Steps(), (std::vector<std::string>{"stop", "start"}));
 }
 

@@ -1,26 +1,33 @@
 // The promise behind the backup and the rollback journal: whatever point a copy
 // breaks off at (the user stops it, an entry cannot be written, a package cannot
-// be downloaded, opened or found, the process is killed), the recovery gives back
-// the folder as it was: every file byte for byte with its read-only mark, none
-// of the run's files, no part file. Random installations and fault points, each
-// from a seed the failure names.
+// be downloaded, opened or found, the drive fills up, the process is killed),
+// with or without a backup, the recovery gives back the folder as it was: every
+// file byte for byte with its read-only mark, none of the run's files, no part
+// file. Random installations and fault points, each from a seed the failure names.
 #include "base/ProcessState.h"
 #include "base/UnicodeConvert.h"
 #include "base/Win32Error.h"
+#include "base/text/Messages.h"
+#include "engine/ArchiveReader.h"
 #include "engine/BackupPreviousNorvik.h"
 #include "engine/CopyFiles.h"
 #include "engine/CopyView.h"
+#include "engine/EntryFiles.h"
 #include "engine/InstallRun.h"
 #include "engine/RecoveryPrevNorvik.h"
 #include "engine/RollbackJournal.h"
 #include "log/InstallLog.h"
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/SetupDat.h"
+#include "setupdat/SystemOemCodePage.h"
 #include "support/BuiltPrograms.h"
+#include "support/HeldFile.h"
 #include "support/ModalProbe.h"
 #include "support/TestDrives.h"
 #include "support/TestFiles.h"
+#include "ui/Edit.h"
 #include "ui/Form.h"
+#include "ui/Label.h"
 #include "wizard/FInstall.h"
 
 #include <gtest/gtest.h>
@@ -171,9 +178,37 @@ protected:
         return view.rounds;
     }
 
+    // The run itself, as the wizard or the command-line update starts it, without a backup (-b).
+    TRunOutcome RunWithoutBackup(TFInstall& form, bool updateRun, const std::vector<int>& answers)
+    {
+        // The folder text is checked on every change, which sets the update flags: they come after it.
+        form.Controls().Get<TEdit>(L"edDir").SetText(form.AdrInstall);
+        form.UpdateVerion = true;
+        form.UpdateNVPR = updateRun;
+        form.VypnoutBackup = true;
+        TRunOutcome outcome = TRunOutcome::Completed;
+        boxes = AnswerEachModal(answers, [&] { outcome = RunInstall(form); });
+        return outcome;
+    }
+
     TSetupDat setupDat;
     TInstallLog log;
+    // The texts of the boxes the run showed.
+    std::vector<std::wstring> boxes;
 };
+
+const std::wstring kRestoreQuestion = L" Instalace byla přerušena. \n\r Obnovit puvodní verzi ze zálohy ? ";
+
+std::wstring RecoveryResult(TFInstall& form)
+{
+    return form.Controls().Get<TLabel>(L"lblResultRecov").Caption();
+}
+
+void MakeWritable(const std::wstring& folder, const TInstallation& files)
+{
+    for (const auto& [path, file] : files)
+        if (file.readOnly) SetFileAttributesW((fs::path(folder) / path).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
 
 // How the run that broke off is undone: by the restore question in the same
 // run, or at the next start over the folder, after the process was killed
@@ -258,6 +293,144 @@ TEST_F(RollbackWithPackages, RecoveryGivesBackTheFolderWhereverTheCopyBreaksOff)
         for (const auto& [path, file] : after)
             if (file.readOnly) SetFileAttributesW((fs::path(folder) / path).c_str(), FILE_ATTRIBUTE_NORMAL);
     }
+}
+
+// Without a backup (-b) the journal alone gives the earlier installation back,
+// whatever failure breaks the run off: the command-line update without asking,
+// as it asks nothing else, the wizard on Yes to its restore question.
+TEST_F(RollbackWithPackages, AFailedRunWithoutABackupIsGivenBackByItsJournal)
+{
+    const std::vector<TZipFileCFG> packages = {{L"base-aes256.zip", tiFenna}, {L"pradel.zip", tiPradel},
+                                               {L"lang-en.zip", tiFenna}, {L"base-plain.zip", tiFenna, L"Data"},
+                                               {L"lang-en.zip", tiFenna, L"System\\Tisk"}};
+    struct TFailure {
+        const char* name;
+        TZipFileCFG package;
+        bool fromTheWeb;
+    };
+    const TFailure failures[] = {
+        {"a package missing from the folder", {L"missing.zip", tiFenna}, false},
+        {"a download that fails", {L"missing.zip", tiFenna}, true},
+        {"a package that cannot be opened", {L"broken.zip", tiFenna}, false},
+        {"a damaged entry", {L"damaged-aes-code.zip", tiFenna}, false},
+        {"an entry that would leave the folder", {L"hostile-parent.zip", tiFenna}, false},
+    };
+    unsigned seed = 0;
+    for (const TFailure& failure : failures)
+        for (const bool updateRun : {true, false}) {
+            ++seed;
+            SCOPED_TRACE(std::string(failure.name) + (updateRun ? ", command-line update" : ", wizard") + ", seed " +
+                         std::to_string(seed));
+            std::mt19937 random(seed);
+            TScratchFolder scratch{"norvik-rollback-"};
+            const std::wstring folder = scratch.Folder() + L"Norvik";
+            MakeInstallation(folder, random);
+            const TInstallation before = InstallationIn(folder);
+            std::vector<TZipFileCFG> list = packages;
+            std::shuffle(list.begin(), list.end(), random);
+            // After at least one package, so that the run has changed something.
+            list.insert(list.begin() + std::ptrdiff_t(1 + random() % list.size()), failure.package);
+            setupDat.ZipFiles = list;
+            setupDat.InstallServer = failure.fromTheWeb ? L"http://dl.norvik.lan/packages/" : scratch.SubFolder(L"server");
+            auto form = Wizard(folder);
+
+            // The failure's box is answered with the stop, the wizard's question with Yes.
+            const TRunOutcome outcome = RunWithoutBackup(*form, updateRun, updateRun ? std::vector<int>{mrOk}
+                                                                                     : std::vector<int>{mrOk, mrOk});
+
+            EXPECT_EQ(ExitCodeFor(outcome), kExitFailed);
+            ASSERT_EQ(boxes.size(), updateRun ? 1u : 2u);
+            if (!updateRun) {
+                EXPECT_EQ(boxes[1], kRestoreQuestion);
+            }
+            EXPECT_EQ(form->ActivePage(), tsObnova);
+            EXPECT_EQ(RecoveryResult(*form), Text(msgRestoreDone));
+            EXPECT_FALSE(HasRollbackJournal(folder));
+            EXPECT_FALSE(fs::exists(fs::path(folder) / L"Backup"));
+            const TInstallation after = InstallationIn(folder);
+            EXPECT_EQ(after, before);
+            MakeWritable(folder, after);
+        }
+}
+
+// A file held open so that its previous version cannot be put back: the
+// restore in the same run says that it failed and keeps the journal, which
+// the next start then undoes.
+TEST_F(RollbackWithPackages, ASameRunRestoreWhoseUndoFailsSaysSoAndKeepsTheJournal)
+{
+    TScratchFolder scratch{"norvik-rollback-"};
+    const std::wstring folder = scratch.Folder() + L"Norvik";
+    WriteFile(folder + L"\\Norvik.exe", "previous client");
+    // Outside the places the backup saves: only the journal gives it back.
+    WriteFile(folder + L"\\Data\\en.txt", "previous English");
+    const TInstallation before = InstallationIn(folder);
+    setupDat.ZipFiles = {{L"base-plain.zip", tiFenna}, {L"lang-en.zip", tiFenna, L"Data"}, {L"broken.zip", tiFenna}};
+    setupDat.InstallServer = scratch.SubFolder(L"server");
+    for (const bool backedUp : {true, false}) {
+        SCOPED_TRACE(backedUp ? "with a backup" : "without a backup");
+        auto form = Wizard(folder);
+        form->VypnoutBackup = !backedUp;
+        StopRequested = RunFailed = false;
+        {
+            TRollbackJournal journal(folder);
+            ActiveJournal = &journal;
+            ASSERT_TRUE(BackUpPreviousNorvik(*form));
+            ASSERT_EQ(form->BackupNorvik.empty(), !backedUp);
+            if (backedUp) journal.BackupCompleted(form->BackupNorvik);
+            AnswerEachModal({mrOk}, [&] { EXPECT_FALSE(CopyFiles(*form)); });
+            ActiveJournal = nullptr;
+        }
+        ASSERT_EQ(ReadFile(folder + L"\\Data\\en.txt"), "English");
+        {
+            const THeldFile held(folder + L"\\Data\\en.txt", L"exclusive");
+            ASSERT_TRUE(held.Held());
+            EXPECT_FALSE(RestoreAfterBrokenOffRun(*form));
+        }
+        EXPECT_EQ(RecoveryResult(*form), Text(msgRestoreFailed));
+        EXPECT_TRUE(HasRollbackJournal(folder));
+
+        auto nextStart = Wizard(folder);
+        AnswerEachModal({mrOk}, [&] { EXPECT_TRUE(OfferInterruptedRunRecovery(*nextStart)); });
+        EXPECT_FALSE(HasRollbackJournal(folder));
+        EXPECT_EQ(InstallationIn(folder), before);
+    }
+}
+
+// The previous version is in the journal when its replacement cannot take the
+// name (the part file is held) and the user gives up: the target is missing
+// until the journal's undo, which also removes the part file, gives it back.
+TEST_F(RollbackWithPackages, APreviousVersionKeptForAReplacementThatFailsComesBackWithTheUndo)
+{
+    TScratchFolder scratch{"norvik-journal-"};
+    const std::wstring folder = scratch.Folder() + L"Norvik";
+    const std::wstring target = folder + L"\\en.txt";
+    WriteFile(target, "previous English");
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
+    TArchiveReader reader(PackageFixtureFolder() + L"lang-en.zip", "", SystemOemCodePage());
+    const TArchiveEntry& entry = reader.Entries().at(0);
+    {
+        TRollbackJournal journal(folder);
+        const TKeptVersion kept = journal.ReplacingFile(target, GetFileAttributesW(target.c_str()));
+        std::optional<THeldFile> heldPart;
+        int askedToRetry = 0;
+        const TPlaceResult placed = PlaceEntry(
+            reader, entry, target, [](std::uint64_t, std::uint64_t) { return true; },
+            [&](const std::wstring&) { return ++askedToRetry < 3; },
+            [&](const std::wstring& replaced) {
+                journal.KeepPreviousVersion(replaced, kept);
+                heldPart.emplace(target + std::wstring(kPartSuffix), L"exclusive");
+                return kept.spelled;
+            });
+        ASSERT_TRUE(heldPart && heldPart->Held());
+        EXPECT_EQ(placed, TPlaceResult::NotCreated);
+        EXPECT_EQ(askedToRetry, 3);
+        EXPECT_FALSE(fs::exists(fs::path(target)));
+    }
+    EXPECT_TRUE(UndoJournalledRun(folder));
+    EXPECT_EQ(ReadFile(target), "previous English");
+    EXPECT_NE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 // The installer's run in a process of its own, to be killed by this one.
@@ -569,5 +742,36 @@ TEST_F(RollbackWithPackagesOnTestDrives, RecoveryGivesBackTheFolderWhenTheDriveF
         EXPECT_EQ(InstallationIn(folder), before);
     }
     EXPECT_GE(brokenOff, 4) << "most fault points are to come while the copy still needs room";
+}
+
+// Big.bin of big.zip does not fit on the drive beside the installation: the run
+// without a backup runs out of room in the middle of the copy.
+TEST_F(RollbackWithPackagesOnTestDrives, AFailedRunWithoutABackupIsGivenBackWhenTheDriveFillsUp)
+{
+    const TSmallDrive drive = SmallDrive();
+    if (drive.root.empty()) GTEST_SKIP() << drive.missingBecause;
+    setupDat.ZipFiles = {{L"base-plain.zip", tiFenna}, {L"lang-en.zip", tiFenna, L"Data"}, {L"big.zip", tiFenna},
+                         {L"pradel.zip", tiPradel}};
+    for (const bool updateRun : {true, false}) {
+        SCOPED_TRACE(updateRun ? "command-line update" : "wizard");
+        const std::wstring folder = drive.root + L"Norvik";
+        const TRemovedAfterwards removed{folder};
+        WriteFile(folder + L"\\Norvik.exe", std::string(100000, 'p'));
+        WriteFile(folder + L"\\Big.bin", "previous big file");
+        SetFileAttributesW((folder + L"\\Big.bin").c_str(), FILE_ATTRIBUTE_READONLY);
+        WriteFile(folder + L"\\Data\\en.txt", "previous English");
+        const TInstallation before = InstallationIn(folder);
+        auto form = Wizard(folder);
+
+        // Every box is answered with its first button: the error boxes' Stop, the question's Yes.
+        const TRunOutcome outcome = RunWithoutBackup(*form, updateRun, std::vector<int>(5, mrOk));
+
+        EXPECT_EQ(ExitCodeFor(outcome), kExitFailed);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back() == kRestoreQuestion, !updateRun);
+        EXPECT_EQ(RecoveryResult(*form), Text(msgRestoreDone));
+        EXPECT_FALSE(HasRollbackJournal(folder));
+        EXPECT_EQ(InstallationIn(folder), before);
+    }
 }
 }
