@@ -37,11 +37,11 @@ void ReadTraditionalEntry(const std::string& entryName, TRead read)
     }
 }
 
-// The traditional encryption's header, which a wrong password fails once in 256 times.
+// What traditional encryption puts before the data.
 constexpr zip_uint64_t kTraditionalHeaderSize = 12;
 
-// Whether a wrong password may be behind the unpacked size differing from the
-// stated one: traditional decryption with it gives noise that may inflate.
+// Noise decrypted with a wrong password may inflate to any size, so for an
+// encrypted entry the password is as likely a cause as damage.
 [[noreturn]] void FailSize(const std::string& entryName, bool encrypted)
 {
     if (encrypted)

@@ -27,7 +27,8 @@ void Expect(const std::string& bytes, std::size_t at, std::string_view signature
     if (bytes.compare(at, signature.size(), signature) != 0) throw std::runtime_error("no header where one belongs");
 }
 
-// Where the crc, compressed size and size fields start: 16 in a central record, 14 in a local header.
+// The crc, compressed size and size follow each other in both headers, from offset 16 of a
+// central record and 14 of a local header.
 void PutFields(std::string& bytes, std::size_t at, const TEntryFields& fields)
 {
     Put(bytes, at, fields.crc);
