@@ -353,7 +353,7 @@ struct TEntryDamage {
 const TEntryDamage kNoStoredBytes{"compressed size 0", [](TEntryFields& fields) { fields.compressedSize = 0; }};
 const TEntryDamage kLargerSize{"stated size larger", [](TEntryFields& fields) { fields.size += 1; }};
 const TEntryDamage kSmallerSize{"stated size smaller", [](TEntryFields& fields) { fields.size -= 1; }};
-// The low bit only: the traditional check byte is the checksum's high byte.
+// The low bit only: without a data descriptor the traditional check byte is the checksum's high byte.
 const TEntryDamage kWrongCrc{"wrong checksum", [](TEntryFields& fields) { fields.crc ^= 1; }};
 const TEntryDamage kTraditionalHeaderCut{"cut in the 12-byte header",
                                          [](TEntryFields& fields) { fields.compressedSize = 11; }};
@@ -366,7 +366,7 @@ struct TDamagedPackage {
     std::vector<TEntryDamage> damages;
 };
 
-// A checksum that AE-2 leaves zero is not damaged by a lie in it: the authentication code guards.
+// 7z's AE-2 entries keep no checksum to lie about: their authentication code stands in for it.
 const TDamagedPackage kDamagedPackages[] = {
     {L"entry-zip-stored.zip", {kNoStoredBytes, kLargerSize, kSmallerSize, kWrongCrc}},
     {L"entry-zip-deflated.zip", {kNoStoredBytes, kLargerSize, kSmallerSize, kWrongCrc}},
