@@ -250,7 +250,7 @@ void ReadWinZipAesEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st
     const std::size_t saltSize = keySize / 2;
     const std::size_t headerSize = saltSize + kVerifierSize;
     if (!(stat.valid & ZIP_STAT_COMP_SIZE) || stat.comp_size < headerSize + kCodeSize)
-        Fail(ZIP_ER_INCONS, "cannot read entry " + entryName + ": " + ZipErrorText(ZIP_ER_INCONS));
+        FailDamagedEntry(entryName, true);
 
     TRawEntry raw(archive, index, entryName);
     std::array<std::uint8_t, 16 + kVerifierSize> header;

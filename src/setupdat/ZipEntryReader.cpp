@@ -37,6 +37,28 @@ void ReadTraditionalEntry(const std::string& entryName, TRead read)
     }
 }
 
+// What traditional encryption puts before the data.
+constexpr zip_uint64_t kTraditionalHeaderSize = 12;
+
+// Noise decrypted with a wrong password may inflate to any size, so for an
+// encrypted entry the password is as likely a cause as damage.
+[[noreturn]] void FailSize(const std::string& entryName, bool encrypted)
+{
+    if (encrypted)
+        Fail(ZIP_ER_CRC, "entry " + entryName +
+                             " does not unpack to its stated size: the password may be wrong or the entry damaged");
+    Fail(ZIP_ER_INCONS, "entry " + entryName + " is damaged: it does not unpack to its stated size");
+}
+
+// libzip hands an entry without stored bytes over as nothing, before any
+// decryption, inflation or check: it can only be an empty file.
+void CheckEmptyEntry(const zip_stat_t& stat, const std::string& entryName)
+{
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size != 0) FailSize(entryName, false);
+    if ((stat.valid & ZIP_STAT_CRC) && stat.crc != 0)
+        Fail(ZIP_ER_CRC, "entry " + entryName + " is damaged: it fails its checksum");
+}
+
 std::string EntryName(const zip_stat_t& stat, zip_uint64_t index)
 {
     return (stat.valid & ZIP_STAT_NAME) ? stat.name : "number " + std::to_string(index + 1);
@@ -63,6 +85,12 @@ void ReadFile(zip_file_t* file, const std::string& entryName, TConsume consume)
 }
 }
 
+void FailDamagedEntry(const std::string& entryName, bool aes)
+{
+    Fail(ZIP_ER_INCONS, "entry " + entryName + " is damaged: it is shorter than its " +
+                            (aes ? "salt, password verifier and authentication code" : "encryption header"));
+}
+
 std::string ZipErrorText(int zipCode)
 {
     zip_error_t error;
@@ -87,22 +115,36 @@ std::uint64_t ReadZipEntry(zip_t* archive, zip_uint64_t index, const std::string
                                          std::to_string(stat.encryption_method) + ", which cannot be read");
     }
 
+    const bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+    const bool traditional = encrypted && stat.encryption_method == ZIP_EM_TRAD_PKWARE;
+    const bool hasCompSize = stat.valid & ZIP_STAT_COMP_SIZE;
+    if (traditional && hasCompSize && stat.comp_size < kTraditionalHeaderSize) FailDamagedEntry(entryName, false);
+    if (!encrypted && hasCompSize && stat.comp_size == 0) {
+        CheckEmptyEntry(stat, entryName);
+        return 0;
+    }
+
+    // Counted as the bytes pass, so that a lying size costs no second look
+    // and an entry that runs past it stops before it fills the disk.
+    const bool hasSize = stat.valid & ZIP_STAT_SIZE;
     std::uint64_t count = 0;
     const TZipEntrySink counted = [&](const char* data, std::size_t size) {
         count += size;
+        if (hasSize && count > stat.size) FailSize(entryName, encrypted);
         sink(data, size);
     };
-    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && IsWinZipAes(stat.encryption_method)) {
+    if (encrypted && IsWinZipAes(stat.encryption_method)) {
         ReadWinZipAesEntry(archive, index, stat, entryName, password, counted, keysAhead);
     } else {
         const auto readWhole = [&] {
             TZipFile file = OpenEntry(archive, index, 0, entryName, password);
             ReadFile(file.get(), entryName, counted);
         };
-        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method == ZIP_EM_TRAD_PKWARE)
+        if (traditional)
             ReadTraditionalEntry(entryName, readWhole);
         else
             readWhole();
     }
+    if (hasSize && count != stat.size) FailSize(entryName, encrypted);
     return count;
 }

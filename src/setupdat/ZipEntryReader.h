@@ -20,6 +20,10 @@ public:
     int ZipCode;
 };
 
+// Throws TZipEntryError (ZIP_ER_INCONS) for an encrypted entry whose stored
+// bytes cannot even hold what its encryption puts around the data.
+[[noreturn]] void FailDamagedEntry(const std::string& entryName, bool aes);
+
 // libzip's own text for one of its codes.
 std::string ZipErrorText(int zipCode);
 
@@ -35,6 +39,10 @@ using TZipEntrySink = std::function<void(const char* data, std::size_t size)>;
 // The bytes are verified only as the end of the entry is reached: a checksum
 // or authentication failure throws after the sink has had (part of) the data,
 // so a caller that keeps the data must drop it when this throws.
+//
+// Whatever its method and encryption, an entry that does not unpack to its
+// stated size or fails its checksum throws, an encrypted one too short for
+// its encryption's header before the password is tried.
 //
 // Throws TZipEntryError for anything wrong with the entry. The keys of an AES
 // entry come from `keysAhead` when it has them.

@@ -1,9 +1,12 @@
-// The archive reader on packages made by 7z, zip and Python: what it lists and
-// what it writes, and that a stop or a bad entry leaves no file behind.
+// The archive reader on packages made by 7z, zip, Python, NorvikPack and the
+// ZipWriter: what it lists and what it writes, and that a stop, a bad entry or
+// one whose fields lie leaves no file behind.
 #include "engine/ArchiveReader.h"
+#include "engine/ZipWriter.h"
 #include "setupdat/NativePath.h"
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/ZipEntryReader.h"
+#include "support/ZipEntryDamage.h"
 
 #include <gtest/gtest.h>
 
@@ -339,5 +342,116 @@ TEST_F(ArchiveReaderWithPackages, FileHoldsEntryOnlyWithTheSameBytes)
         EXPECT_EQ(FileHoldsEntry(file, *entry), c.holds);
     }
     EXPECT_FALSE(FileHoldsEntry(scratch.Folder() + L"no-such-file", *entry));
+}
+
+// The damages of one field of Entry.txt, as a faulty writer or a damaged medium leaves them.
+struct TEntryDamage {
+    const char* name;
+    TEntryFieldDamage damage;
+};
+
+const TEntryDamage kNoStoredBytes{"compressed size 0", [](TEntryFields& fields) { fields.compressedSize = 0; }};
+const TEntryDamage kLargerSize{"stated size larger", [](TEntryFields& fields) { fields.size += 1; }};
+const TEntryDamage kSmallerSize{"stated size smaller", [](TEntryFields& fields) { fields.size -= 1; }};
+// The low bit only: without a data descriptor the traditional check byte is the checksum's high byte.
+const TEntryDamage kWrongCrc{"wrong checksum", [](TEntryFields& fields) { fields.crc ^= 1; }};
+const TEntryDamage kTraditionalHeaderCut{"cut in the 12-byte header",
+                                         [](TEntryFields& fields) { fields.compressedSize = 11; }};
+// AES-256: a 16-byte salt, the 2-byte verifier and the 10-byte authentication code.
+const TEntryDamage kAesHeaderCut{"cut in salt, verifier and code",
+                                 [](TEntryFields& fields) { fields.compressedSize = 16 + 2 + 10 - 1; }};
+
+struct TDamagedPackage {
+    const wchar_t* package;  // entry-*.zip of the fixtures, or the ZipWriter's when null
+    std::vector<TEntryDamage> damages;
+};
+
+// 7z's AE-2 entries keep no checksum to lie about: their authentication code stands in for it.
+const TDamagedPackage kDamagedPackages[] = {
+    {L"entry-zip-stored.zip", {kNoStoredBytes, kLargerSize, kSmallerSize, kWrongCrc}},
+    {L"entry-zip-deflated.zip", {kNoStoredBytes, kLargerSize, kSmallerSize, kWrongCrc}},
+    {L"entry-zip-traditional.zip", {kNoStoredBytes, kLargerSize, kSmallerSize, kWrongCrc, kTraditionalHeaderCut}},
+    {L"entry-zip-traditional-stored.zip",
+     {kNoStoredBytes, kLargerSize, kSmallerSize, kWrongCrc, kTraditionalHeaderCut}},
+    {L"entry-7z-aes-stored.zip", {kNoStoredBytes, kLargerSize, kSmallerSize, kAesHeaderCut}},
+    {L"entry-7z-aes-deflated.zip", {kNoStoredBytes, kLargerSize, kSmallerSize, kAesHeaderCut}},
+    {L"entry-aes1-deflated.zip", {kNoStoredBytes, kLargerSize, kSmallerSize, kWrongCrc, kAesHeaderCut}},
+    {L"entry-norvikpack.zip", {kNoStoredBytes, kLargerSize, kSmallerSize, kWrongCrc, kAesHeaderCut}},
+    {nullptr, {kNoStoredBytes, kLargerSize, kSmallerSize, kWrongCrc}},
+};
+
+class TSilentProgress : public TArchiveProgress {
+public:
+    void FileStarted(std::size_t, const TArchiveItem&) override {}
+    void FileBytes(std::uint64_t, std::uint64_t) override {}
+    bool StopRequested() override { return false; }
+};
+
+// The entry files as the backup step packs them.
+std::string ZipWriterPackage(const TScratchFolder& scratch)
+{
+    const std::wstring archive = scratch.Folder() + L"zipwriter.zip";
+    std::vector<TArchiveItem> items;
+    for (const wchar_t* name : {L"Entry.txt", L"Empty.txt", L"Next.txt"})
+        items.push_back({Fixture(std::wstring(L"entry-tree/") + name), name});
+    TSilentProgress progress;
+    const TArchiveResult result = WriteZipArchive(archive, items, progress);
+    if (result.status != TArchiveStatus::Written) throw std::runtime_error(result.reason);
+    return ReadFile(archive);
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes)
+{
+    std::ofstream(NativePath(path), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Every entry of the package is written as packed, the empty one too, whose
+// compressed size is 0 where it is stored unencrypted.
+void ExpectEveryEntryAsPacked(TArchiveReader& reader, const std::wstring& folder)
+{
+    for (const wchar_t* name : {L"Entry.txt", L"Empty.txt", L"Next.txt"}) {
+        const std::wstring target = folder + name;
+        EXPECT_TRUE(reader.ExtractToFile(EntryNamed(reader, name), target, {})) << testing::PrintToString(name);
+        EXPECT_EQ(ReadFile(target), ReadFile(Fixture(std::wstring(L"entry-tree/") + name)))
+            << testing::PrintToString(name);
+    }
+}
+
+// Whatever its method and encryption, an entry whose fields lie is refused
+// and leaves no file, while the entries beside it are written as packed.
+TEST_F(ArchiveReaderWithPackages, EntryWhoseFieldsLieIsRefusedAndLeavesNoFile)
+{
+    for (const TDamagedPackage& row : kDamagedPackages) {
+        const std::string whole = row.package ? ReadFile(Fixture(row.package)) : ZipWriterPackage(scratch);
+        const std::string password = row.package ? kPassword : "";
+        SCOPED_TRACE(row.package ? testing::PrintToString(row.package) : "ZipWriter");
+        ASSERT_FALSE(whole.empty());
+        const std::wstring package = scratch.Folder() + L"package.zip";
+        WriteBytes(package, whole);
+        {
+            TArchiveReader reader(package, password, BuiltInOemCodePage());
+            ExpectEveryEntryAsPacked(reader, scratch.Folder());
+        }
+        for (const TEntryDamage& damage : row.damages) {
+            for (const bool ahead : kKeysAhead) {
+                SCOPED_TRACE(std::string(damage.name) + ", " + KeysTrace(ahead));
+                WriteBytes(package, WithDamagedEntry(whole, "Entry.txt", damage.damage));
+                TArchiveReader reader(package, password, BuiltInOemCodePage());
+                if (ahead) reader.WillExtract(AllIndices(reader));
+                const std::wstring target = scratch.Folder() + L"Damaged.txt";
+                try {
+                    reader.ExtractToFile(EntryNamed(reader, L"Entry.txt"), target, {});
+                    ADD_FAILURE() << "extracted " << fs::file_size(NativePath(target)) << " bytes";
+                } catch (const TZipEntryError& error) {
+                    EXPECT_NE(std::string(error.what()).find("Entry.txt"), std::string::npos) << error.what();
+                    EXPECT_NE(error.ZipCode, ZIP_ER_WRONGPASSWD) << error.what();
+                }
+                EXPECT_FALSE(fs::exists(NativePath(target)));
+                const std::wstring next = scratch.Folder() + L"Next.txt";
+                EXPECT_TRUE(reader.ExtractToFile(EntryNamed(reader, L"Next.txt"), next, {}));
+                EXPECT_EQ(ReadFile(next), "the entry after");
+            }
+        }
+    }
 }
 }

@@ -1,6 +1,6 @@
 // The install run on real folders of the test prefix and the wizard form: the
 // local services around an update, the folder check, and how a stop, a
-// failed download and a copy that throws end the run.
+// failed download, a copy that throws and a damaged entry end the run.
 #include "base/ProcessState.h"
 #include "base/TextConvert.h"
 #include "base/UnicodeConvert.h"
@@ -15,6 +15,7 @@
 #include "support/HeldFile.h"
 #include "support/ModalProbe.h"
 #include "support/TestFiles.h"
+#include "support/ZipEntryDamage.h"
 #include "ui/Edit.h"
 #include "ui/FMessage.h"
 #include "ui/Label.h"
@@ -191,6 +192,38 @@ TEST_F(InstallRunWithPackages, APackageThatCannotBeOpenedIsReportedAndTheEarlier
     EXPECT_EQ(ReadFile(installFolder + L"en.txt"), "previous English");
     EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
     EXPECT_EQ(log.Uroven(), 0);
+}
+
+// An entry without its stored bytes is a damaged package, not an empty file
+// and a success: the user is told, the backup gives back what the package
+// before it replaced, and the run ends as failed.
+TEST_F(InstallRunWithPackages, AnEntryWithoutItsBytesFailsTheRunAndTheEarlierFilesComeBack)
+{
+    const std::wstring source = scratch.SubFolder(L"source");
+    setupDat.LocalPath = source;
+    WriteFile(source + L"base-plain.zip", ReadFile(PackageFixtureFolder() + L"base-plain.zip"));
+    WriteFile(source + L"lang-en.zip", WithDamagedEntry(ReadFile(PackageFixtureFolder() + L"lang-en.zip"), "en.txt",
+                                                        [](TEntryFields& fields) { fields.compressedSize = 0; }));
+    WriteFile(installFolder + L"Norvik.exe", "previous client");
+    WriteFile(installFolder + L"en.txt", "previous English");
+    Packages({{L"base-plain.zip", tiFenna}, {L"lang-en.zip", tiFenna}});
+    form.UpdateVerion = true;
+    TRunOutcome outcome = TRunOutcome::Completed;
+
+    boxes = AnswerEachModal({mrOk, mrOk}, [&] { outcome = RunInstall(form, services); });
+
+    ASSERT_EQ(boxes.size(), 2u);
+    const std::wstring failure = L"Chyba při rozbalování souboru \"" + source + L"lang-en.zip\".";
+    EXPECT_EQ(boxes[0].rfind(failure, 0), 0u) << Utf8FromWide(boxes[0]);
+    EXPECT_NE(boxes[0].find(L"en.txt"), std::wstring::npos) << Utf8FromWide(boxes[0]);
+    EXPECT_EQ(boxes[1], kRestoreQuestion);
+    EXPECT_EQ(outcome, TRunOutcome::Failed);
+    EXPECT_EQ(ExitCodeFor(outcome), kExitFailed);
+    EXPECT_EQ(form.ActivePage(), tsObnova);
+    EXPECT_EQ(ReadFile(installFolder + L"Norvik.exe"), "previous client");
+    EXPECT_EQ(ReadFile(installFolder + L"en.txt"), "previous English");
+    EXPECT_FALSE(Exists(installFolder + L"en.txt.norvik-part"));
+    EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
 }
 
 // A folder source that lacks a selected package never ends in "success" with a

@@ -1,7 +1,8 @@
 // The recovery of the previous installation from a backup that the backup step
 // made on real folders of the test prefix: what comes back, byte for byte and
 // with its attributes, and how an empty or unreadable backup and an entry that
-// cannot be written are reported.
+// cannot be written are reported, and that an entry whose fields lie is never
+// written.
 #include "base/ProcessState.h"
 #include "base/UnicodeConvert.h"
 #include "base/text/Messages.h"
@@ -13,6 +14,7 @@
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/SetupDat.h"
 #include "support/TestFiles.h"
+#include "support/ZipEntryDamage.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
 #include "ui/ProgressBar.h"
@@ -203,6 +205,42 @@ TEST_F(RecoveryWithPackages, EntryThatCannotBeWrittenFailsTheRecoveryThoughLater
     EXPECT_EQ(LoggedCount(L"Při instalaci nastala chyba: "), 3) << "three attempts at B.dll";
     EXPECT_EQ(fs::exists(fs::path(installFolder + L"B.dll.norvik-part")), false);
     ExpectOutcomeShown(L"Při obnově předchozí verze nastala chyba.");
+}
+
+// The recovery reads the backup as the copy reads a package: an entry that
+// lies about itself is refused, the file of the failed copy is neither emptied
+// nor cut, and the recovery is a failure although the other entries come back.
+TEST_F(RecoveryWithPackages, BackupEntryWhoseFieldsLieIsRefusedAndTheOthersComeBack)
+{
+    const struct {
+        const char* name;
+        TEntryFieldDamage damage;
+    } damages[] = {
+        {"compressed size 0", [](TEntryFields& fields) { fields.compressedSize = 0; }},
+        {"stated size larger", [](TEntryFields& fields) { fields.size += 1; }},
+        {"stated size smaller", [](TEntryFields& fields) { fields.size -= 1; }},
+        {"wrong checksum", [](TEntryFields& fields) { fields.crc ^= 1; }},
+    };
+    const std::string client = RandomBytes(20000, 3);
+    Install({{L"Norvik.exe", client}, {L"System\\Tisk.dll", "library 1"}});
+    BackUp();
+    const std::string whole = ReadFile(form.BackupNorvik);
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        Install({{L"Norvik.exe", "the failed copy's client"}, {L"System\\Tisk.dll", "library 2 bigger"}});
+        WriteFile(form.BackupNorvik, WithDamagedEntry(whole, "Norvik.exe", damage));
+
+        EXPECT_FALSE(RecoveryPrevNorvik(form, view));
+
+        EXPECT_TRUE(ReadFile(installFolder + L"Norvik.exe") == "the failed copy's client") << "restored or changed";
+        EXPECT_EQ(ReadFile(installFolder + L"System\\Tisk.dll"), "library 1");
+        EXPECT_FALSE(fs::exists(fs::path(installFolder + L"Norvik.exe.norvik-part")));
+        ExpectOutcomeShown(L"Při obnově předchozí verze nastala chyba.");
+    }
+    // The backup as it was made restores the client.
+    WriteFile(form.BackupNorvik, whole);
+    EXPECT_TRUE(RecoveryPrevNorvik(form, view));
+    EXPECT_TRUE(ReadFile(installFolder + L"Norvik.exe") == client) << "not restored";
 }
 
 TEST_F(RecoveryWithPackages, BackupThatCannotBeOpenedShowsTheFailureAndThrows)

@@ -55,6 +55,14 @@ LARGE_FILES = {
 MANY_FILES = {f"Part{n:02}.txt": b"".join(b"part %d line %d\n" % (n, line) for line in range(n * 500))
               for n in range(30)}
 
+# An entry of 1,000 bytes beside an empty one and one more, as each tool packs
+# them into entry-*.zip; the tests damage the fields of Entry.txt by hand.
+ENTRY_FILES = {
+    "Entry.txt": b"".join(b"Norvik zaznam %04d\n" % n for n in range(60))[:1000],
+    "Empty.txt": b"",
+    "Next.txt": b"the entry after",
+}
+
 HOSTILE_NAMES = {
     "parent": "../escape.txt",
     "drive": "C:\\escape.txt",
@@ -269,6 +277,23 @@ def make_name_packages(output, norvik_pack):
             check_stored_names(output / name, **stored)
 
 
+def make_entry_packages(output, norvik_pack):
+    """ENTRY_FILES as zip stores, deflates and encrypts them traditionally, as 7z encrypts
+    them with AES (AE-2), as winzip_aes.py does (AE-1, with a checksum) and as NorvikPack does."""
+    assert len(ENTRY_FILES["Entry.txt"]) == 1000
+    write_tree(output / "entry-tree", ENTRY_FILES)
+    tree = output / "entry-tree"
+    for archive, options in (("entry-zip-stored.zip", ["-0"]), ("entry-zip-deflated.zip", ["-9"]),
+                             ("entry-zip-traditional.zip", ["-9", "-P", PASSWORD]),
+                             ("entry-zip-traditional-stored.zip", ["-0", "-P", PASSWORD])):
+        run("zip", "-q", "-X", *options, str(output / archive), *ENTRY_FILES, cwd=tree)
+    for archive, level in (("entry-7z-aes-stored.zip", "-mx0"), ("entry-7z-aes-deflated.zip", "-mx5")):
+        run("7z", "a", "-tzip", "-p" + PASSWORD, "-mem=AES256", level, str(output / archive), *ENTRY_FILES, cwd=tree)
+    winzip_aes.write(output / "entry-aes1-deflated.zip", ENTRY_FILES, PASSWORD, 256, 1, True, STAMP)
+    if norvik_pack:
+        pack_with_norvik_pack(norvik_pack, output / "entry-norvikpack.zip", ENTRY_FILES)
+
+
 def make_damaged_packages(output):
     """Packages that cannot be unpacked, as a broken download or a broken medium gives
     them: damaged-*.zip, each made from a whole package by a real tool or by hand."""
@@ -336,6 +361,7 @@ def main():
     make_name_packages(output, pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else None)
     (output / "broken.zip").write_bytes(b"not an archive at all")
     make_damaged_packages(output)
+    make_entry_packages(output, pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else None)
     for label, name in HOSTILE_NAMES.items():
         pack_with_python(output / f"hostile-{label}.zip",
                          {"first.txt": b"first", name: b"escaped", "last.txt": b"last"})
