@@ -8,26 +8,27 @@ import re
 import shutil
 import zipfile
 
-from fixtures import DEMO_BUILD, demo_description, folder_snapshot, windows_path, work_folder
+from fixtures import DEMO_BUILD, demo_description, folder_snapshot, hold_file, windows_path, work_folder
 from harness import installer_beside_description, newest_log_text, pack_description
-from test_install_run import (EXIT_COMPLETED, EXIT_FAILED, NEWER_IN_FOLDER, RESTORE_QUESTION, InstallRunTestCase,
-                              previous_installation, quillo_files)
+from test_install_run import (ASIDE_NOT_DELETED, EXIT_COMPLETED, EXIT_FAILED, NEWER_IN_FOLDER, OLDEST,
+                              RESTORE_QUESTION, UNFINISHED_QUESTION, InstallRunTestCase, previous_installation,
+                              quillo_files)
 
 DESCRIPTION_ERROR = 'Při načítání souboru "setup.dat" nastala chyba.'
 OWN_FOLDER_ERROR = ('Chyba při rozbalování souboru "{}".\r'
                     "(The entry {} would be written into the installer's own folder {})")
 
 
-def with_zemmet_folder(folder):
-    """The demo's description with the Zemmet package's folder written as given."""
+def with_zemmet_folder(folder, **main):
+    """The demo's description (see demo_description) with the Zemmet package's folder written as given."""
     xml, count = re.subn(r"<DirInstall>Zemmet</DirInstall>", lambda _: f"<DirInstall>{folder}</DirInstall>",
-                         demo_description())
+                         demo_description(**main))
     assert count == 1, "demo/setup.xml puts one package into Zemmet"
     return xml
 
 
 class PackageFolderTest(InstallRunTestCase):
-    def installer(self, xml, packages=DEMO_BUILD):
+    def installer_for(self, xml, packages=DEMO_BUILD):
         """The installer beside the packages of the folder packages and the description, signed
         with their hashes."""
         exe = installer_beside_description(self)
@@ -44,17 +45,44 @@ class PackageFolderTest(InstallRunTestCase):
         for written in ("\\Zemmet", ".\\Zemmet\\"):
             with self.subTest(written):
                 folder = previous_installation(self)
-                self.update(self.installer(with_zemmet_folder(written)), folder, "-b")
+                self.update(self.installer_for(with_zemmet_folder(written)), folder, "-b")
                 self.close_client()
                 self.assertEqual(self.installer.wait(timeout=120), EXIT_COMPLETED)
                 self.assert_installed(folder, expected)
                 self.assertFalse((folder / "Zemmet.ini").exists())
                 self.assertEqual([p.name for p in folder.parent.iterdir()], ["Norvik"])
 
+    def test_an_update_into_a_folder_written_rooted_killed_half_way_is_undone_at_the_next_start(self):
+        folder = previous_installation(self)
+        (folder / "Zemmet").mkdir()
+        held = folder / "Zemmet" / "Zemmet.ini"
+        held.write_bytes(b"[Zemmet]\r\nPort=80\r\n")
+        aside = folder / "Zemmet" / "Zemmet.ini_"
+        aside.write_bytes(b"an older copy, still in use")
+        before = folder_snapshot(folder)
+        hold_file(self, held, "image")
+        hold_file(self, aside, "exclusive")
+        # Killed while the copy of the last package asks about the held file: every other package
+        # is in place, and the journal names each file of this one under the folder as written.
+        killed = self.start_installer(windows_path(folder), "-b", exe=self.installer_for(with_zemmet_folder("\\Zemmet")))
+        box = self.driver.wait_window(cls="TFMessage", title="Dotaz", timeout=60)
+        self.assertEqual(box.control("lbZprava").text, ASIDE_NOT_DELETED.format(windows_path(aside)))
+        killed.kill()
+        self.assertNotEqual(folder_snapshot(folder, leave_out=("NorvikInstall.rollback",)), before)
+
+        # After the restore its own description, older than what the folder holds again, is refused.
+        exe = self.installer_for(with_zemmet_folder("\\Zemmet", Version=OLDEST))
+        self.installer = self.start_installer(windows_path(folder), exe=exe, whole_exit_code=True)
+        self.answer("Dotaz", UNFINISHED_QUESTION, "OKBtn")
+        self.answer("Chyba", NEWER_IN_FOLDER, "OKBtn")
+        self.assertEqual(self.installer.wait(timeout=120), EXIT_FAILED)
+        self.assertEqual(folder_snapshot(folder), before)
+        self.assertFalse((folder / "NorvikInstall.rollback").exists())
+
     def test_a_folder_above_the_target_refuses_the_description_and_nothing_is_written_there(self):
         folder = previous_installation(self)
         before = folder_snapshot(folder)
-        self.update(self.installer(with_zemmet_folder("..\\Outside")), folder, "-b")
+        self.update(self.installer_for(with_zemmet_folder("..\\Outside")), folder, "-b")
         self.answer("Chyba", DESCRIPTION_ERROR, "OKBtn")
         # The run goes on as without a description, which installs no version at all.
         self.answer("Chyba", NEWER_IN_FOLDER, "OKBtn")
@@ -70,14 +98,15 @@ class PackageFolderTest(InstallRunTestCase):
         packages = work_folder(self)
         for package in DEMO_BUILD.glob("*.zip"):
             shutil.copy(package, packages)
-        # After the package's own files, as packing an installed folder as it is would bring them.
-        with zipfile.ZipFile(packages / "Zemmet.zip", "a") as package:
+        # After the files of the package that goes into the target itself, as packing an installed
+        # folder as it is would bring them.
+        with zipfile.ZipFile(packages / "Klient.zip", "a") as package:
             package.writestr("NorvikInstall.rollback/kept/0/0", b"a file of the package")
             package.writestr("BACKUP/x.zip", b"a file of the package")
-        exe = self.installer(demo_description(), packages)
+        exe = self.installer_for(demo_description(), packages)
         self.update(exe, folder)
 
-        self.answer("Chyba", OWN_FOLDER_ERROR.format(windows_path(exe.parent / "Zemmet.zip"),
+        self.answer("Chyba", OWN_FOLDER_ERROR.format(windows_path(exe.parent / "Klient.zip"),
                                                      "NorvikInstall.rollback/kept/0/0",
                                                      windows_path(folder) + "\\NorvikInstall.rollback"), "OKBtn")
         self.answer("Dotaz", RESTORE_QUESTION, "OKBtn")
