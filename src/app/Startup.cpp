@@ -180,7 +180,9 @@ int RunStartup(const TStartupHooks& testHooks)
             Application().SetShowMainFormOnTaskBar(true);
             setupDat = std::make_unique<TSetupDat>(SystemSetupDatHooks());
             if (setupDat->Hooks().makerPublicKey == NoMakerKey) LogAdd(Text(msgUnsignedDescriptionsTaken));
-            setupDat->LoadSetupDat();
+            // A load that failed half way keeps what it read before; the run goes on without any of it,
+            // so that no package listed before a refused one is installed.
+            if (!setupDat->LoadSetupDat()) setupDat = std::make_unique<TSetupDat>(SystemSetupDatHooks());
             SetupDat = setupDat.get();
             if (testHooks.descriptionLoaded) testHooks.descriptionLoaded();
             exitCode = RunWithDescription(wizard, testHooks.adjustWizardHooks);

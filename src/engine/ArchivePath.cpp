@@ -1,58 +1,45 @@
 #include "engine/ArchivePath.h"
 
-#include <algorithm>
-#include <array>
-#include <cwctype>
-
-namespace {
-constexpr std::wstring_view kForbidden = L"<>:\"|?*";
-
-std::wstring Upper(std::wstring_view text)
-{
-    std::wstring upper(text);
-    for (wchar_t& c : upper) c = wchar_t(std::towupper(c));
-    return upper;
-}
-
-// Windows opens these whatever folder and extension stand around them.
-bool IsDeviceName(std::wstring_view component)
-{
-    const std::wstring stem = Upper(component.substr(0, component.find(L'.')));
-    static const std::array<std::wstring_view, 6> plain = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
-    if (std::find(plain.begin(), plain.end(), stem) != plain.end()) return true;
-    return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) &&
-           ((stem[3] >= L'0' && stem[3] <= L'9') || stem[3] == L'\u00B9' || stem[3] == L'\u00B2' ||
-            stem[3] == L'\u00B3');
-}
-
-bool IsAcceptableComponent(std::wstring_view component)
-{
-    if (component.empty()) return false;
-    // Windows drops trailing dots and blanks: "..  " is "..", "a." is "a" — another file than the name says.
-    if (component.back() == L'.' || component.back() == L' ') return false;
-    for (wchar_t c : component)
-        if (c < 32 || kForbidden.find(c) != std::wstring_view::npos) return false;
-    return !IsDeviceName(component);
-}
-}
+#include "base/UnicodeConvert.h"
+#include "engine/InstallPaths.h"
+#include "setupdat/RelativePath.h"
 
 std::optional<std::wstring> JoinArchivePath(const std::wstring& baseFolder, std::wstring_view entryName)
 {
-    std::wstring name(entryName);
-    std::replace(name.begin(), name.end(), L'/', L'\\');
-    const bool folderEntry = !name.empty() && name.back() == L'\\';
-    if (folderEntry) name.pop_back();
-    if (name.empty() || name.front() == L'\\') return std::nullopt;
-
-    for (size_t start = 0; start <= name.size();) {
-        const size_t end = std::min(name.find(L'\\', start), name.size());
-        if (!IsAcceptableComponent(std::wstring_view(name).substr(start, end - start))) return std::nullopt;
-        start = end + 1;
-    }
+    std::wstring_view name = entryName;
+    const bool folderEntry = !name.empty() && (name.back() == L'/' || name.back() == L'\\');
+    if (folderEntry) name.remove_suffix(1);
+    const std::optional<std::wstring> relative = CheckedRelativePath(name);
+    if (!relative) return std::nullopt;
 
     std::wstring path = baseFolder;
     if (!path.empty() && path.back() != L'\\' && path.back() != L'/') path += L'\\';
-    path += name;
+    path += *relative;
     if (folderEntry) path += L'\\';
     return path;
+}
+
+std::optional<std::wstring> PackageFolder(const std::wstring& targetFolder, std::wstring_view dirInstall)
+{
+    const std::optional<std::wstring> folder = NormalizedDirInstall(dirInstall);
+    if (!folder) return std::nullopt;
+    return FolderWithDelimiter(targetFolder) + *folder;
+}
+
+TEntryTarget EntryTarget(const std::wstring& targetFolder, std::wstring_view dirInstall, std::wstring_view entryName)
+{
+    const std::string entry = "The entry " + Utf8FromWide(std::wstring(entryName));
+    const std::optional<std::wstring> folder = NormalizedDirInstall(dirInstall);
+    if (!folder)
+        return {std::nullopt, entry + " would be written outside the folder " + Utf8FromWide(targetFolder) +
+                                  " (its package folder is " + Utf8FromWide(std::wstring(dirInstall)) + ")"};
+    const std::wstring base = FolderWithDelimiter(targetFolder) + *folder;
+    std::optional<std::wstring> path = JoinArchivePath(base, entryName);
+    if (!path) return {std::nullopt, entry + " would be written outside the folder " + Utf8FromWide(base)};
+    const std::wstring relative = folder->empty() ? std::wstring(entryName) : *folder + L"\\" + std::wstring(entryName);
+    if (IsInInstallerFolder(relative))
+        return {std::nullopt, entry + " would be written into the installer's own folder " +
+                                  Utf8FromWide(FolderWithDelimiter(targetFolder) +
+                                               relative.substr(0, relative.find_first_of(L"\\/")))};
+    return {std::move(path), {}};
 }

@@ -90,7 +90,8 @@ struct TPackageRun {
     TFInstall& form;
     TCopyView& view;
     TArchiveReader& reader;
-    std::wstring baseFolder;
+    const TZipFileCFG& package;
+    std::wstring baseFolder;  // for naming refused entries
     std::wstring extractingText;
 };
 
@@ -109,10 +110,12 @@ bool IsLeftAlone(const TFInstall& form, const TArchiveEntry& entry, const std::w
 
 // The entries of a package that the copy takes, each with its target; decided
 // before the first entry is read. An entry that would be written outside the
-// folder has no target and is refused when its turn comes.
+// folder or into the installer's own folders has no target and is refused
+// when its turn comes.
 struct TTakenEntry {
     bool taken = true;
     std::optional<std::wstring> target;
+    std::string refusal;
 };
 
 std::vector<TTakenEntry> TakenEntries(const TPackageRun& run, const std::vector<TArchiveEntry>& entries)
@@ -120,7 +123,9 @@ std::vector<TTakenEntry> TakenEntries(const TPackageRun& run, const std::vector<
     std::vector<TTakenEntry> taken;
     for (const TArchiveEntry& entry : entries) {
         TTakenEntry& decided = taken.emplace_back();
-        decided.target = JoinArchivePath(run.baseFolder, entry.name);
+        TEntryTarget target = EntryTarget(run.form.AdrInstall, run.package.DirInstall, entry.name);
+        decided.target = std::move(target.path);
+        decided.refusal = std::move(target.refusal);
         decided.taken = !decided.target || !IsLeftAlone(run.form, entry, *decided.target);
     }
     return taken;
@@ -193,13 +198,11 @@ void ProcessEntry(TPackageRun& run, const TTakenEntry& taken, const std::vector<
 {
     const TArchiveEntry& entry = run.reader.Entries()[index];
     const std::optional<std::wstring>& target = taken.target;
-    run.form.FNameExtract = target ? *target : run.baseFolder + WithBackslashes(entry.name);
+    run.form.FNameExtract = target ? *target : FileInFolder(run.baseFolder, WithBackslashes(entry.name));
     run.form.ErrorCreate = 0;
     const std::wstring displayName = WithBackslashes(entry.name);
     run.view.ShowStatus(run.extractingText + L" ( " + displayName + L" )");
-    if (!target)
-        throw std::runtime_error("The entry " + Utf8FromWide(entry.name) + " would be written outside the folder " +
-                                 Utf8FromWide(run.baseFolder));
+    if (!target) throw std::runtime_error(taken.refusal);
     if (!taken.taken) return;
     // The old file is not deleted first: it stays until the new one is complete and replaces it.
     ExtractTaken(run, entry, displayName, plans.empty() ? nullptr : &plans[index]);
@@ -257,8 +260,10 @@ void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package
     const std::vector<TArchiveEntry>& entries = reader.Entries();
     view.StartEntries(int(entries.size()));
 
-    std::wstring baseFolder = FolderWithDelimiter(form.AdrInstall) + package.DirInstall;
-    TPackageRun run{form, view, reader, baseFolder, extracting};
+    // Where a refused entry is said to be; a refused package folder is named as written.
+    const std::wstring baseFolder =
+        PackageFolder(form.AdrInstall, package.DirInstall).value_or(FileInFolder(form.AdrInstall, package.DirInstall));
+    TPackageRun run{form, view, reader, package, baseFolder, extracting};
     const std::vector<TTakenEntry> taken = TakenEntries(run, entries);
     reader.WillExtract(FilesToExtract(entries, taken));
     const std::vector<TEntryPlan> plans = ActiveJournal ? AnnouncePackage(entries, taken) : std::vector<TEntryPlan>{};

@@ -35,10 +35,10 @@ void onBackupExtractFile(TRecoveryView& view, const std::wstring& fileName)
 void RestoreEntry(TRecoveryView& view, TArchiveReader& reader, const TArchiveEntry& entry,
                   const std::wstring& installFolder)
 {
-    const std::optional<std::wstring> target = JoinArchivePath(installFolder, entry.name);
-    if (!target)
-        throw std::runtime_error("The entry " + Utf8FromWide(entry.name) + " would be written outside the folder " +
-                                 Utf8FromWide(installFolder));
+    // The backup never holds the installer's own folders: an entry there is not one it made.
+    const TEntryTarget decided = EntryTarget(installFolder, L"", entry.name);
+    if (!decided.path) throw std::runtime_error(decided.refusal);
+    const std::optional<std::wstring>& target = decided.path;
     // Only the same bytes count as unchanged: a file of the failed copy with the size and the day of
     // the saved one (a build of the same day) would otherwise stay instead of the saved one.
     if (entry.IsFolder() || FileHoldsEntry(*target, entry)) return;

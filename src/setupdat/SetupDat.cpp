@@ -6,6 +6,7 @@
 #include "setupdat/ContainerReader.h"
 #include "setupdat/LocalFile.h"
 #include "setupdat/Minisign.h"
+#include "setupdat/RelativePath.h"
 #include "setupdat/ValueRules.h"
 #include "setupdat/XmlDocument.h"
 
@@ -27,10 +28,23 @@ std::int32_t TypInstalaceValue(const std::wstring& text)
     return StrictInteger32(trimmed.empty() ? L"0" : trimmed);
 }
 
+// Refused here rather than at the copy, so that no file of the description is
+// written before the maker hears of it; kept normalised, so that the copy and
+// the journal see one spelling of it.
+std::wstring PackageFolderValue(const TZipFileCFG& package, const std::wstring& text)
+{
+    const std::string refused = "DirInstall of package " + Utf8FromWide(package.FileName) + " (" +
+                                Utf8FromWide(text) + ")";
+    const std::optional<std::wstring> folder = NormalizedDirInstall(text);
+    if (!folder) throw std::runtime_error(refused + " is not a folder inside the target folder");
+    if (IsInInstallerFolder(*folder)) throw std::runtime_error(refused + " is a folder the installer keeps for itself");
+    return *folder;
+}
+
 void ReadZipFileCFG(const TXmlElement& element, TZipFileCFG& package)
 {
     package.FileName = ChildText(element, "FileName");
-    package.DirInstall = ChildText(element, "DirInstall");
+    package.DirInstall = PackageFolderValue(package, ChildText(element, "DirInstall"));
     try {
         package.TypeInstall = TypeInstallFromInteger(TypInstalaceValue(ChildText(element, "TypInstalace")));
     } catch (const std::invalid_argument& error) {

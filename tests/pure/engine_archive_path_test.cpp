@@ -59,3 +59,59 @@ TEST(JoinArchivePath, ABaseEndingInABackslashGetsNoSecond)
     EXPECT_EQ(JoinArchivePath(L"C:\\Norvik\\", L"a.txt"), L"C:\\Norvik\\a.txt");
     EXPECT_EQ(JoinArchivePath(L"\\\\server\\share\\Norvik", L"a.txt"), L"\\\\server\\share\\Norvik\\a.txt");
 }
+
+TEST(EntryTarget, PutsAPackageUnderItsFolderWithOneBackslashBetween)
+{
+    struct TargetCase {
+        const wchar_t* target;
+        const wchar_t* dirInstall;
+        const wchar_t* entry;
+        const wchar_t* expected;
+    };
+    const TargetCase cases[] = {
+        {L"C:\\Norvik", L"", L"a.txt", L"C:\\Norvik\\a.txt"},
+        {L"C:\\Norvik\\", L"", L"a.txt", L"C:\\Norvik\\a.txt"},
+        {L"C:\\Norvik", L"Data", L"a.txt", L"C:\\Norvik\\Data\\a.txt"},
+        {L"C:\\Norvik\\", L"\\Data", L"sub/a.txt", L"C:\\Norvik\\Data\\sub\\a.txt"},
+        {L"C:\\Norvik", L".\\Data\\", L"a.txt", L"C:\\Norvik\\Data\\a.txt"},
+        {L"C:\\Norvik", L".", L"Reports/", L"C:\\Norvik\\Reports\\"},
+        // The journal's and the backups' names are the installer's only at the top of the target.
+        {L"C:\\Norvik", L"Data", L"Backup/x.zip", L"C:\\Norvik\\Data\\Backup\\x.zip"},
+        {L"C:\\Norvik", L"Help", L"NorvikInstall.rollback/kept/0/0", L"C:\\Norvik\\Help\\NorvikInstall.rollback\\kept\\0\\0"},
+    };
+    for (const TargetCase& c : cases) {
+        const TEntryTarget target = EntryTarget(c.target, c.dirInstall, c.entry);
+        EXPECT_EQ(target.path, std::wstring(c.expected)) << testing::PrintToString(std::wstring(c.dirInstall) + L" " + c.entry);
+        EXPECT_EQ(target.refusal, "");
+    }
+}
+
+TEST(EntryTarget, RefusesEntriesLeavingTheTargetOrReachingTheInstallersOwnFolders)
+{
+    struct RefusedCase {
+        const wchar_t* dirInstall;
+        const wchar_t* entry;
+        const char* refusal;
+    };
+    const RefusedCase cases[] = {
+        {L"", L"../x.txt", "The entry ../x.txt would be written outside the folder C:\\Norvik\\"},
+        {L"Data", L"../../x.txt", "The entry ../../x.txt would be written outside the folder C:\\Norvik\\Data"},
+        {L"..\\Outside", L"a.txt",
+         "The entry a.txt would be written outside the folder C:\\Norvik (its package folder is ..\\Outside)"},
+        {L"", L"NorvikInstall.rollback/kept/0/0",
+         "The entry NorvikInstall.rollback/kept/0/0 would be written into the installer's own folder "
+         "C:\\Norvik\\NorvikInstall.rollback"},
+        {L"", L"BACKUP/x.zip", "The entry BACKUP/x.zip would be written into the installer's own folder C:\\Norvik\\BACKUP"},
+        {L"", L"backup", "The entry backup would be written into the installer's own folder C:\\Norvik\\backup"},
+        {L"", L"NORVIK~1.ROL/journal.txt",
+         "The entry NORVIK~1.ROL/journal.txt would be written into the installer's own folder C:\\Norvik\\NORVIK~1.ROL"},
+        {L"Backup", L"x.zip", "The entry x.zip would be written into the installer's own folder C:\\Norvik\\Backup"},
+        {L"\\norvikinstall.rollback\\", L"kept/0/0",
+         "The entry kept/0/0 would be written into the installer's own folder C:\\Norvik\\norvikinstall.rollback"},
+    };
+    for (const RefusedCase& c : cases) {
+        const TEntryTarget target = EntryTarget(L"C:\\Norvik", c.dirInstall, c.entry);
+        EXPECT_EQ(target.path, std::nullopt) << c.refusal;
+        EXPECT_EQ(target.refusal, c.refusal);
+    }
+}

@@ -38,6 +38,15 @@ bool Exists(const std::wstring& path)
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Every file below the folder that holds these bytes.
+std::vector<std::wstring> FilesHolding(const std::wstring& folder, const std::string& bytes)
+{
+    std::vector<std::wstring> found;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(folder)))
+        if (entry.is_regular_file() && ReadFile(entry.path().wstring()) == bytes) found.push_back(entry.path().wstring());
+    return found;
+}
+
 // Every file below the folder whose name ends so.
 std::vector<std::wstring> FilesEndingIn(const std::wstring& folder, const std::wstring& ending)
 {
@@ -147,6 +156,7 @@ struct ArchiverCase {
     const char* label;
     const wchar_t* package;
     const wchar_t* dirInstall;
+    const wchar_t* subFolder;  // where the files land below the target
 };
 
 class CopyArchiverWithPackages : public CopyFilesWithPackages, public testing::WithParamInterface<ArchiverCase> {};
@@ -158,7 +168,7 @@ TEST_P(CopyArchiverWithPackages, UnpacksEveryFileWithItsTimeAndWritesTheConfigur
     ASSERT_TRUE(CopyFiles(form, view));
 
     std::wstring base = installFolder;
-    if (*GetParam().dirInstall) base += std::wstring(GetParam().dirInstall) + L"\\";
+    if (*GetParam().subFolder) base += std::wstring(GetParam().subFolder) + L"\\";
     for (const wchar_t* relative : {L"Norvik.exe", L"System\\Tisk.dll", L"Help\\cs\\Uvod.htm"}) {
         EXPECT_EQ(ReadFile(base + relative), Packed(relative)) << Utf8FromWide(relative);
         const SYSTEMTIME time = LocalLastWrite(base + relative);
@@ -168,6 +178,9 @@ TEST_P(CopyArchiverWithPackages, UnpacksEveryFileWithItsTimeAndWritesTheConfigur
     }
     EXPECT_TRUE(Exists(installFolder + L"Norvik.INI"));
     ExpectNoPartialFiles();
+    // Windows would read a doubled backslash too, but the journal and the log take the path as it is.
+    EXPECT_EQ(form.FNameExtract.substr(0, base.size()), base);
+    EXPECT_EQ(form.FNameExtract.find(L"\\\\", 2), std::wstring::npos) << Utf8FromWide(form.FNameExtract);
 
     EXPECT_TRUE(Logged(L"CopyFiles"));
     EXPECT_TRUE(Logged(L"onInstallExtractFile"));
@@ -182,9 +195,12 @@ TEST_P(CopyArchiverWithPackages, UnpacksEveryFileWithItsTimeAndWritesTheConfigur
 }
 
 INSTANTIATE_TEST_SUITE_P(Archivers, CopyArchiverWithPackages,
-                         testing::Values(ArchiverCase{"SevenZipAes256", L"base-aes256.zip", L""},
-                                         ArchiverCase{"ZipTraditional", L"base-traditional.zip", L""},
-                                         ArchiverCase{"PythonIntoSubFolder", L"base-plain.zip", L"Data"}),
+                         testing::Values(ArchiverCase{"SevenZipAes256", L"base-aes256.zip", L"", L""},
+                                         ArchiverCase{"ZipTraditional", L"base-traditional.zip", L".", L""},
+                                         ArchiverCase{"PythonIntoSubFolder", L"base-plain.zip", L"Data", L"Data"},
+                                         ArchiverCase{"SubFolderWrittenRooted", L"base-plain.zip", L"\\Data", L"Data"},
+                                         ArchiverCase{"SubFolderWrittenFromHere", L"base-aes256.zip", L".\\Data\\",
+                                                      L"Data"}),
                          [](const testing::TestParamInfo<ArchiverCase>& info) { return info.param.label; });
 
 // The files of names-*.zip, named as a Czech Windows reader shows them.
@@ -540,13 +556,30 @@ TEST_P(RefusedEntryWithPackages, IsAFailedEntryAndNothingIsWrittenOutside)
     EXPECT_EQ(ReadFile(installFolder + L"first.txt"), "first");
     EXPECT_FALSE(Exists(installFolder + L"last.txt"));
     EXPECT_TRUE(FilesEndingIn(scratch.Folder(), L"escape.txt").empty());
+    EXPECT_TRUE(FilesHolding(scratch.Folder(), "escaped").empty());
     EXPECT_EQ(Exists(L"C:\\escape.txt"), driveFileBefore);
     EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, RefusedEntryWithPackages,
                          testing::Values(L"parent", L"drive", L"rooted", L"slash-rooted", L"device",
-                                         L"inner-parent"));
+                                         L"inner-parent", L"rollback", L"backup"));
+
+TEST_F(CopyFilesWithPackages, APackageFolderAboveTheTargetIsRefusedAndNothingIsWrittenThere)
+{
+    Packages({{L"lang-en.zip", tiFenna, L"..\\Outside"}});
+    bool copied = true;
+
+    const std::vector<std::wstring> questions = AnswerEachModal({mrOk}, [&] { copied = CopyFiles(form, view); });
+
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(questions, std::vector<std::wstring>{L"Chyba při rozbalování souboru \"" + PackageFixtureFolder() +
+                                                   L"lang-en.zip\".\r(The entry en.txt would be written outside the "
+                                                   L"folder " + form.AdrInstall + L" (its package folder is ..\\Outside))"});
+    EXPECT_TRUE(FilesEndingIn(scratch.Folder(), L"en.txt").empty());
+    EXPECT_FALSE(Exists(scratch.Folder() + L"Outside"));
+    EXPECT_FALSE(Exists(installFolder + L"Norvik.INI"));
+}
 
 TEST_F(CopyFilesWithPackages, RepeatProcessesTheFailedEntryAgainInsteadOfSkippingIt)
 {

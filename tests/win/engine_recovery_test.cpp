@@ -243,6 +243,26 @@ TEST_F(RecoveryWithPackages, BackupEntryWhoseFieldsLieIsRefusedAndTheOthersComeB
     EXPECT_TRUE(ReadFile(installFolder + L"Norvik.exe") == client) << "not restored";
 }
 
+// No backup the installer makes holds its own folders; an archive that does is
+// not written there, and the recovery says it failed.
+TEST_F(RecoveryWithPackages, EntriesInTheInstallersOwnFoldersAreNotWrittenAndFailTheRecovery)
+{
+    ASSERT_FALSE(PackageFixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
+    for (const wchar_t* archive : {L"hostile-rollback.zip", L"hostile-backup.zip"}) {
+        SCOPED_TRACE(Utf8FromWide(archive));
+        form.BackupNorvik = PackageFixtureFolder() + archive;
+
+        EXPECT_FALSE(RecoveryPrevNorvik(form, view));
+
+        EXPECT_EQ(ReadFile(installFolder + L"first.txt"), "first");
+        EXPECT_EQ(ReadFile(installFolder + L"last.txt"), "last");
+        EXPECT_FALSE(fs::exists(fs::path(installFolder) / L"NorvikInstall.rollback"));
+        EXPECT_FALSE(fs::exists(fs::path(installFolder) / L"Backup"));
+        EXPECT_TRUE(Logged(L"would be written into the installer's own folder " + installFolder));
+        ExpectOutcomeShown(L"Při obnově předchozí verze nastala chyba.");
+    }
+}
+
 TEST_F(RecoveryWithPackages, BackupThatCannotBeOpenedShowsTheFailureAndThrows)
 {
     form.BackupNorvik = installFolder + L"Backup\\Backup20200101000000.zip";

@@ -625,6 +625,61 @@ TEST_F(RollbackWithPackages, ACompletedCopyLeavesNoJournalAndADeclinedRestoreKee
     EXPECT_FALSE(fs::exists(fs::path(folder) / L"NorvikInstall.rollback"));
 }
 
+// A package packed from an installed folder as it is brings entries in the
+// journal's folder (named as its first kept version) and in the backups'. The
+// run refuses them as entries leaving the folder: neither the kept version nor
+// the backup changes, and the undo gives back the previous Data\en.txt, which
+// only the journal holds.
+TEST_F(RollbackWithPackages, EntriesInTheInstallersOwnFoldersAreRefusedAndTheUndoGivesBackTheFolder)
+{
+    for (const wchar_t* hostile : {L"hostile-rollback.zip", L"hostile-backup.zip"}) {
+        SCOPED_TRACE(Utf8FromWide(hostile));
+        StopRequested = RunFailed = false;
+        TScratchFolder scratch{"norvik-own-folders-"};
+        const std::wstring folder = scratch.Folder() + L"Norvik";
+        WriteFile(folder + L"\\Norvik.exe", "previous program");
+        WriteFile(folder + L"\\Data\\en.txt", "previous English");
+        SetFileAttributesW((folder + L"\\Data\\en.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+        const TInstallation before = InstallationIn(folder);
+        setupDat.ZipFiles = {{L"lang-en.zip", tiFenna, L"Data"}, {hostile, tiFenna}};
+        setupDat.InstallServer = scratch.SubFolder(L"server");
+
+        auto form = Wizard(folder);
+        auto journal = std::make_unique<TRollbackJournal>(folder);
+        ActiveJournal = journal.get();
+        ASSERT_TRUE(BackUpPreviousNorvik(*form));
+        journal->BackupCompleted(form->BackupNorvik);
+        const std::string backup = ReadFile(form->BackupNorvik);
+        TFaultingCopyView view(*form);
+        bool copied = true;
+        const std::vector<std::wstring> boxes = AnswerEachModal({mrOk}, [&] { copied = CopyFiles(*form, view); });
+        ActiveJournal = nullptr;
+        journal.reset();
+
+        EXPECT_FALSE(copied);
+        EXPECT_TRUE(RunFailed) << "a refused entry fails the run, as a damaged one does";
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(L"would be written into the installer's own folder " + folder + L"\\"), std::wstring::npos)
+            << Utf8FromWide(boxes[0]);
+        EXPECT_EQ(ReadFile(folder + L"\\Data\\en.txt"), "English") << "the package before it was copied";
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(folder))) {
+            if (entry.is_regular_file()) {
+                EXPECT_NE(ReadFile(entry.path().wstring()), "escaped") << entry.path();
+            }
+        }
+        EXPECT_EQ(ReadFile(form->BackupNorvik), backup);
+
+        EXPECT_TRUE(UndoJournalledRun(folder));
+        EXPECT_TRUE(RecoveryPrevNorvik(*form));
+        EXPECT_EQ(InstallationIn(folder), before);
+        std::vector<std::wstring> backups;
+        for (const auto& entry : fs::directory_iterator(fs::path(folder) / L"Backup"))
+            backups.push_back(entry.path().filename().wstring());
+        EXPECT_EQ(backups, std::vector<std::wstring>{fs::path(form->BackupNorvik).filename().wstring()});
+        SetFileAttributesW((folder + L"\\Data\\en.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
 // More previous versions than one folder of kept files holds, some read-only,
 // announced in one batch: the undo gives each back under its own name with its
 // mark; a commit leaves the new files and nothing of the journal.

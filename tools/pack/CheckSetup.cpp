@@ -60,7 +60,7 @@ public:
         if (fetched == FFetched.end()) {
             std::optional<std::wstring> path = Fetch(fileName);
             FFetched.emplace(fileName, path);
-            return path && HasStatedHash(package, *path) && ReadsWhole(fileName, *path);
+            return path && HasStatedHash(package, *path) && ReadsWhole(fileName, *path, package.DirInstall.empty());
         }
         return fetched->second && HasStatedHash(package, *fetched->second);
     }
@@ -99,11 +99,19 @@ private:
         return path;
     }
 
-    bool ReadsWhole(const std::wstring& fileName, const std::wstring& path)
+    // intoTarget: the package goes into the target folder itself, where the
+    // installer's own folders are.
+    bool ReadsWhole(const std::wstring& fileName, const std::wstring& path, bool intoTarget)
     {
         const std::string name = Printable(fileName);
         try {
             const TPackageSummary summary = ReadWholePackage(path, FPassword, ToolOemCodePage());
+            if (intoTarget && !summary.InstallerFolderEntries.empty()) {
+                for (const std::string& entry : summary.InstallerFolderEntries)
+                    PrintProblem("package " + name + ": " + entry +
+                                 ": in the installer's own folder, which the installer refuses");
+                return false;
+            }
             PrintLine("  OK  " + name + ": " + Counted(summary.Files, "file") + ", " +
                       Counted(summary.Folders, "folder") + ", " + Counted(summary.Bytes, "byte") + " unpacked (" +
                       Utf8Path(path) + ")");

@@ -50,7 +50,10 @@ Usage:
                           [--code-page 1250]
       Packs every file below FOLDER, sub-folders included, into a new ZIP
       archive PACKAGE.zip. Entry names are the paths relative to FOLDER with
-      forward slashes, in UTF-8; sub-folders are entries too. Files are
+      forward slashes, in UTF-8; sub-folders are entries too. The installer's
+      own folders at the top of FOLDER (NorvikInstall.rollback, Backup, in any
+      letter case), which an installed folder holds, are left out, one line
+      for each. Files are
       deflated and encrypted with AES-256 under the package password of the
       description in SETUP.dat (its Password element, unshifted as the
       installer does). The password's bytes are those of the code page, as
@@ -74,7 +77,9 @@ Usage:
       on standard error for each problem: a missing package, a failed
       download, a wrong password, a damaged archive, an unreadable or
       unsigned description, a package whose SHA-256 is not the one the
-      description states (or none stated in a signed description).
+      description states (or none stated in a signed description), an entry
+      of a package that goes into the target folder itself that lies in the
+      installer's own folders there.
 
   NorvikPack --help
       This text.

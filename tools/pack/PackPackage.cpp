@@ -6,9 +6,28 @@
 #include "FolderContents.h"
 #include "ToolError.h"
 
+#include "base/UnicodeConvert.h"
 #include "setupdat/NativePath.h"
+#include "setupdat/RelativePath.h"
 
 #include <algorithm>
+
+namespace {
+// An installed folder holds the installer's journal and backups, and a maker
+// may pack one as it is: the installer would refuse the package's entries
+// there, so they are left out, and the maker is told which folders went.
+std::vector<std::string> LeaveOutInstallerFolders(std::vector<TFolderItem>& items)
+{
+    std::vector<std::string> leftOut;
+    std::erase_if(items, [&](const TFolderItem& item) {
+        if (!IsInInstallerFolder(WideFromUtf8(item.EntryName))) return false;
+        const std::string top = item.EntryName.substr(0, item.EntryName.find('/'));
+        if (std::find(leftOut.begin(), leftOut.end(), top) == leftOut.end()) leftOut.push_back(top);
+        return true;
+    });
+    return leftOut;
+}
+}
 
 int PackPackage(const std::wstring& folder, const std::wstring& packagePath, const std::wstring& setupDatPath,
                 const TPasswordCodePage& codePage)
@@ -19,7 +38,10 @@ int PackPackage(const std::wstring& folder, const std::wstring& packagePath, con
         throw TToolError(Utf8Path(setupDatPath) + ": the description gives no package password");
     const std::string password = PasswordBytes(description.ZipPassword, codePage);
 
-    const std::vector<TFolderItem> items = FolderContents(folder, packagePath);
+    std::vector<TFolderItem> items = FolderContents(folder, packagePath);
+    for (const std::string& leftOut : LeaveOutInstallerFolders(items))
+        PrintLine("pack-package: " + leftOut + " left out: the installer keeps its own files there and refuses a "
+                  "package's");
     const auto files =
         std::count_if(items.begin(), items.end(), [](const TFolderItem& item) { return !item.IsFolder; });
     // libzip does not write an archive without entries, and a package without files installs nothing.

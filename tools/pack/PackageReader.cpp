@@ -4,6 +4,7 @@
 
 #include "base/UnicodeConvert.h"
 #include "setupdat/NativePath.h"
+#include "setupdat/RelativePath.h"
 #include "setupdat/ZipCentralDirectory.h"
 #include "setupdat/ZipEntryReader.h"
 
@@ -46,6 +47,8 @@ TPackageSummary ReadWholePackage(const std::wstring& path, const std::string& pa
         if (name.reading != TNameReading::Ascii && name.reading != TNameReading::Utf8Flag)
             summary.NameReadings.push_back("entry " + std::to_string(index + 1) + ": " +
                                            NameReadingText(name.reading, oem) + ": " + entryName);
+        if (IsInInstallerFolder(name.text))
+            summary.InstallerFolderEntries.push_back("entry " + std::to_string(index + 1) + ": " + entryName);
         const std::uint64_t read = ReadEntry(archive, index, password);
         CheckSize(archive, stat, read, entryName);
         const bool isFolder = !entryName.empty() && entryName.back() == '/' && read == 0;

@@ -13,6 +13,9 @@ struct TPackageSummary {
     // and how the installer reads its name. A maker's archiver may have
     // written it in a code page that the users' Windows does not read.
     std::vector<std::string> NameReadings;
+    // Each entry that lies in the installer's own folders when the package
+    // goes into the target folder itself, where the installer refuses it.
+    std::vector<std::string> InstallerFolderEntries;
 };
 
 // Reads every entry of a package to its end with the password, as unpacking

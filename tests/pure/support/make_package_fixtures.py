@@ -70,6 +70,9 @@ HOSTILE_NAMES = {
     "slash-rooted": "/escape.txt",
     "device": "CON",
     "inner-parent": "Help/../../escape.txt",
+    # The installer's own folders, as packing an installed folder as it is would bring them.
+    "rollback": "NorvikInstall.rollback/kept/0/0",
+    "backup": "BACKUP/x.zip",
 }
 
 

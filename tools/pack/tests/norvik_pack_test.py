@@ -495,6 +495,59 @@ class EntryNamesCheckTest(ToolTestCase):
         self.assertEqual(self.check(), [])
 
 
+class InstallerFoldersTest(ToolTestCase):
+    """The installer's journal and backups in an installed folder never reach a package."""
+    LEFT_OUT = ": the installer keeps its own files there and refuses a package's"
+
+    def setUp(self):
+        self.work = pathlib.Path(tempfile.mkdtemp(prefix="norvik-pack-"))
+        zip_files = "<ZipFiles><ZipFile><FileName>Installed.zip</FileName></ZipFile></ZipFiles>"
+        (self.work / "setup.xml").write_bytes(description_xml(zip_files=zip_files))
+        result = self.tool("pack-setup", self.work / "setup.xml", self.work / "setup.dat")
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def tearDown(self):
+        shutil.rmtree(self.work)
+
+    def check(self):
+        return self.tool("check", self.work / "setup.dat", "--public-key", "none")
+
+    def test_pack_package_leaves_out_the_journal_and_the_backups_of_an_installed_folder(self):
+        write_tree(self.work / "installed", {
+            "NORVIK.EXE": b"program",
+            "NorvikInstall.rollback/journal.txt": b"creating\tNORVIK.EXE\n",
+            "NorvikInstall.rollback/kept/0/0": b"previous version",
+            "Backup/Backup20260101120000.zip": b"PK\x05\x06" + bytes(18),
+            "backup/old.zip": b"old",
+            "Data/Backup/report.txt": b"the product's own folder of that name",
+            "Help/NorvikInstall.rollback": b"a file of the product",
+        })
+        result = self.tool("pack-package", self.work / "installed", self.work / "Installed.zip", "--password-from",
+                           self.work / "setup.dat")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual([line for line in result.stdout.splitlines() if "left out" in line],
+                         [f"pack-package: {name} left out{self.LEFT_OUT}"
+                          for name in ("Backup", "NorvikInstall.rollback", "backup")])
+        self.assertIn("written: 3 files, 3 folders", result.stdout)
+        self.assertEqual(sorted(zipfile.ZipFile(self.work / "Installed.zip").namelist()),
+                         ["Data/", "Data/Backup/", "Data/Backup/report.txt", "Help/", "Help/NorvikInstall.rollback",
+                          "NORVIK.EXE"])
+        result = self.check()
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_check_refuses_a_package_with_entries_in_the_installers_folders(self):
+        with zipfile.ZipFile(self.work / "Installed.zip", "w") as package:
+            for name in ("NORVIK.EXE", "NorvikInstall.rollback/kept/0/0", "Data/Backup/x.txt", "BACKUP/x.zip"):
+                package.writestr(name, b"x")
+        result = self.check()
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(self.problems(result), [
+            f"NorvikPack: package Installed.zip: entry {number}: {name}: in the installer's own folder, "
+            "which the installer refuses" for number, name in ((2, "NorvikInstall.rollback/kept/0/0"),
+                                                               (4, "BACKUP/x.zip"))] +
+            ["NorvikPack: check: 1 of 1 packages have problems"])
+
+
 class PasswordCodePageTest(ToolTestCase):
     def setUp(self):
         self.work = pathlib.Path(tempfile.mkdtemp(prefix="norvik-pack-"))
@@ -617,6 +670,8 @@ class RefusalTest(ToolTestCase):
             "TypInstalace x": description_xml(zip_files="<ZipFiles><ZipFile><FileName>A</FileName>"
                                                         "<TypInstalace>x</TypInstalace></ZipFile></ZipFiles>"),
             "not XML": b"<Setup><Main>",
+            "DirInstall outside": description_xml(zip_files="<ZipFiles><ZipFile><FileName>A</FileName>"
+                                                            "<DirInstall>..\\Outside</DirInstall></ZipFile></ZipFiles>"),
         }
         for case, xml in cases.items():
             with self.subTest(case):
