@@ -5,7 +5,8 @@ control the focus when it is shown, and Enter and Space press the focused button
 import time
 import unittest
 
-from fixtures import demo_installer, demo_installer_with_packages, windows_path, work_folder
+from fixtures import (demo_catalogue_server, demo_installer, demo_installer_with_packages, local_sql_server,
+                      windows_path, work_folder)
 from harness import E2ETestCase, description_xml, installer_beside_description
 from test_error_report import F12
 from test_install_run import previous_installation
@@ -15,6 +16,7 @@ from wizard import Wizard
 MOST_STOPS = 16
 # A key press reaches the installer within this.
 FOCUS_MOVES_S = 3
+LOCAL_PAGE_STOPS = ["cmbSQLServers", "rgVolbaDB_0", "btnNext", "btnPrevious"]
 NETWORK_PAGE_STOPS = ["cmbMSSQLNetList", "btnZnovuNacist", "rgVolbaDBNet_1", "edtNetDBName", "btnPrevious"]
 
 
@@ -71,9 +73,65 @@ class KeyboardTestCase(E2ETestCase):
 
 
 class WizardKeyboardTest(KeyboardTestCase):
-    def open_wizard(self, exe):
-        self.installer = self.start_installer(exe=exe)
+    def open_wizard(self, exe, **options):
+        self.installer = self.start_installer(exe=exe, **options)
         return Wizard(self.driver.wait_window(cls="TFInstall", timeout=60))
+
+    def test_the_variant_page_the_local_server_page_and_the_wizards_boxes_by_keys_alone(self):
+        local_sql_server(self, "NORVIKTEST")
+        server = demo_catalogue_server(self, InstallDir="")
+        wizard = self.open_wizard(installer_beside_description(self), proxy=server.proxy)
+        window = wizard.window
+        self.assert_focus(window, "rgbJazyk_0")
+        self.press(window, "tab")
+        window.keys("return")
+        wizard.wait_page("tsVolbaSW")
+
+        self.assert_focus(window, "rgVerzeSW_0")
+        self.assert_round(window, ["rgVerzeSW_0", "btnNext", "btnPrevious"])
+        self.assertEqual(self.press(window, "down"), "rgVerzeSW_1")
+        self.press(window, "tab")
+        window.keys("return")
+        wizard.wait_page("tsLicence")
+        self.assertIn("GET /demo/fenna/setup.dat", server.requests, "the arrow chose the Fenna variant")
+
+        self.assert_focus(window, "edDir")
+        wizard.set_folder(windows_path(work_folder(self) / "Norvik Demo"))
+        self.press(window, "shift+tab")
+        window.keys("return")
+        wizard.wait_page("tsSQLVolba")
+        self.assert_focus(window, "rbExistMSSQL")
+        self.press(window, "tab")
+        window.keys("return")
+        wizard.wait_page("tsSQL")
+
+        self.assert_focus(window, "cmbSQLServers")
+        self.assert_round(window, LOCAL_PAGE_STOPS)
+        window.keys("alt+b")
+        box = self.driver.wait_window(cls="TFInputBox")
+        self.assert_focus(box, "edValue")
+        self.assert_round(box, ["edValue", "btnOK", "btnCancel"])
+        self.assertEqual(self.press(box, "shift+tab"), "btnCancel")
+        box.keys("space")
+        box.wait_gone()
+        self.assert_focus(window, "cmbSQLServers")
+
+        window.keys("ctrl+i")
+        info = self.driver.wait_window(cls="TFSetupInfo")
+        self.assert_focus(info, "btnOK")
+        self.assert_round(info, ["btnOK"])
+        info.keys("return")
+        info.wait_gone()
+
+        window.close()
+        question = self.driver.wait_window(cls="TFMessage", title="Dotaz")
+        self.assert_focus(question, "CancelBtn")
+        self.assert_round(question, ["CancelBtn", "OKBtn"])
+        question.keys("space")
+        question.wait_gone()
+        self.assertTrue(self.installer.running, "No keeps the wizard")
+        self.assertEqual(wizard.active_page(), "tsSQL")
+        self.installer.kill()
 
     def test_from_the_language_page_to_the_network_page_by_keys_alone(self):
         wizard = self.open_wizard(demo_installer(self))
