@@ -215,8 +215,8 @@ bool TForm::NavigateByKey(const MSG& message)
     if (!back && message.wParam != VK_DOWN && message.wParam != VK_RIGHT) return false;
     HWND radio = NextRadioButton(focus, back);
     if (!radio) return false;
-    // The way a click chooses it, so that its handler runs as for the mouse.
     if (radio == focus) return true;
+    // The way a click chooses it, so that its handler runs as for the mouse.
     SendMessageW(radio, BM_CLICK, 0, 0);
     if (GetFocus() != radio) SetFocus(radio);
     return true;

@@ -61,7 +61,7 @@ class KeyboardTestCase(E2ETestCase):
 
     def assert_focus(self, window, name):
         self.driver.wait_until(lambda: self.focused(window) == name, FOCUS_MOVES_S,
-                               f"the focus on {name}, not on {self.focused(window)}")
+                               f"the focus on {name}")
 
     def assert_round(self, window, stops):
         """Tab goes round exactly these controls in this order from the focused one, Shift+Tab
