@@ -115,7 +115,6 @@ int InitialiseAndRun(std::unique_ptr<TFInstall>& wizard, const std::function<voi
     const std::vector<std::wstring> arguments = CommandLineArguments();
     if (!SetupDat->LoadedSetupDat && arguments.empty() && !FetchCatalogue()) return 0;
     if (SetupDat->LoadedSetupDat) WarnAboutOlderWindows();
-    LoadApplicationIcon();
     CloseWait();
 
     const std::wstring firstArgument = NormaliseFirstArgument(arguments.empty() ? L"" : arguments.front());
@@ -155,6 +154,9 @@ int RunWithDescription(std::unique_ptr<TFInstall>& wizard, const std::function<v
 
 int RunStartup(const TStartupHooks& testHooks)
 {
+    // First of all, so that every window of the run carries it: the error report made
+    // next, the please-wait window and the box that refuses a second installer.
+    LoadApplicationIcon();
     // Made before anything else and kept to the end, so that an error at any
     // point of the run can still be reported through it.
     const auto errorDialog = std::make_unique<TFInstallErrDlg>();

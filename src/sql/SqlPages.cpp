@@ -38,16 +38,22 @@ bool AcceptDatabaseName(const std::wstring& name)
 // second search or page change starts inside the first.
 class TInputBlocked {
 public:
-    explicit TInputBlocked(HWND window) : window_(window), wasEnabled_(!EnableWindow(window, FALSE)) {}
+    explicit TInputBlocked(HWND window)
+        : window_(window), focus_(GetFocus()), wasEnabled_(!EnableWindow(window, FALSE))
+    {
+    }
     ~TInputBlocked()
     {
         if (wasEnabled_) EnableWindow(window_, TRUE);
+        // Disabling the window took the focus from its control; the user finds it where it was.
+        if (focus_ && IsChild(window_, focus_) && IsWindowVisible(focus_)) SetFocus(focus_);
     }
     TInputBlocked(const TInputBlocked&) = delete;
     TInputBlocked& operator=(const TInputBlocked&) = delete;
 
 private:
     HWND window_;
+    HWND focus_;
     bool wasEnabled_;
 };
 

@@ -52,6 +52,7 @@ void TApplication::DispatchOne(MSG& message)
         try {
             if (form->PreviewKey(message)) return;
             if (form->PressFocusedButton(message)) return;
+            if (form->NavigateByKey(message)) return;
         } catch (...) {
             HandleException(std::current_exception());
             return;

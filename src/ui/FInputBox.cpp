@@ -18,8 +18,7 @@ TFInputBox::TFInputBox() : TForm(L"TFInputBox", TBorderStyle::Dialog)
         btnOK->SetModalResult(mrOk);
         btnOK->SetBounds(170, 72, 85, 28);
         btnCancel = Add<TButton>(L"btnCancel");
-        // The message table has no Cancel; the framework's own box said it in English too.
-        btnCancel->SetCaption(L"Cancel");
+        btnCancel->SetCaption(Text(msgCancel));
         btnCancel->SetModalResult(mrCancel);
         btnCancel->SetBounds(265, 72, 85, 28);
     }

@@ -4,6 +4,7 @@
 #include "ui/Button.h"
 #include "ui/Dpi.h"
 #include "ui/Style.h"
+#include "ui/TabOrder.h"
 
 #include <algorithm>
 #include <vector>
@@ -190,6 +191,34 @@ bool TForm::PressFocusedButton(const MSG& message)
     auto button = dynamic_cast<TButton*>(TControl::FromHandle(focus));
     if (!button || !IsChild(Handle(), focus) || !IsWindowEnabled(focus)) return false;
     button->Click();
+    return true;
+}
+
+bool TForm::NavigateByKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN) return false;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    HWND focus = GetFocus();
+    if (message.wParam == VK_TAB) {
+        if (GetKeyState(VK_CONTROL) < 0) return false;
+        HWND next = NextTabStop(*this, focus, shift);
+        if (!next) return true;
+        // As in a dialog, a one-line field reached by Tab offers its whole text for overtyping.
+        wchar_t className[16] = {};
+        GetClassNameW(next, className, 16);
+        if (lstrcmpiW(className, L"Edit") == 0 && !(GetWindowLongPtrW(next, GWL_STYLE) & ES_MULTILINE))
+            SendMessageW(next, EM_SETSEL, 0, -1);
+        SetFocus(next);
+        return true;
+    }
+    const bool back = message.wParam == VK_UP || message.wParam == VK_LEFT;
+    if (!back && message.wParam != VK_DOWN && message.wParam != VK_RIGHT) return false;
+    HWND radio = NextRadioButton(focus, back);
+    if (!radio) return false;
+    if (radio == focus) return true;
+    // The way a click chooses it, so that its handler runs as for the mouse.
+    SendMessageW(radio, BM_CLICK, 0, 0);
+    if (GetFocus() != radio) SetFocus(radio);
     return true;
 }
 

@@ -45,6 +45,11 @@ public:
     virtual bool PreviewKey(const MSG& message);
     // Enter presses the focused button; true when it did.
     bool PressFocusedButton(const MSG& message);
+    // Tab and Shift+Tab move the focus round the form's tab stops, taken here
+    // before any control sees them: a multi-line edit wants every key and
+    // would hand Tab to its parent, which is no dialog. The arrow keys choose
+    // among the radio buttons beside the focused one. True when handled.
+    bool NavigateByKey(const MSG& message);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:

@@ -1,7 +1,8 @@
 #include "ui/Memo.h"
 
 TMemo::TMemo(TWinControl* parent, std::wstring name)
-    : TEdit(parent, std::move(name), ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_TABSTOP, 0)
+    // No tab stop: there is nothing to type, and the mouse still selects and copies.
+    : TEdit(parent, std::move(name), ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0)
 {
     SetColor(parent->Color());
 }

@@ -7,6 +7,7 @@
 #include "setupdat/SetupDat.h"
 #include "ui/Application.h"
 #include "ui/LayoutBatch.h"
+#include "ui/MessageDlg.h"
 #include "wizard/LogPrint.h"
 #include "wizard/SupportMailSend.h"
 
@@ -102,7 +103,7 @@ void TFInstallErrDlg::btnViewLogClick()
 
 void TFInstallErrDlg::btnPrintLogClick()
 {
-    PrintLog(LogLines(), Handle());
+    if (!PrintLog(LogLines(), Handle())) ShowError(Text(msgNoPrinter));
 }
 
 void TFInstallErrDlg::btnSaveLogClick()

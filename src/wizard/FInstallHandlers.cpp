@@ -6,7 +6,9 @@
 #include "ui/ComboBox.h"
 #include "ui/InputBox.h"
 #include "ui/MessageDlg.h"
+#include "ui/PageControl.h"
 #include "ui/RadioGroup.h"
+#include "ui/TabOrder.h"
 #include "wizard/CloseQuery.h"
 #include "wizard/FInstall.h"
 #include "wizard/FSetupInfo.h"
@@ -132,18 +134,24 @@ void TFInstall::AddServerName(const wchar_t* listName)
 void TFInstall::AktivujControl(TWizardPage page)
 {
     LogProcedure log(L"AktivujControl");
+    HWND target = nullptr;
     try {
-        const wchar_t* name = FocusedControl(page);
-        if (!name) return;
-        HWND target = Controls().Get<TControl>(name).Handle();
-        if (page == tsJazyk) {
-            const auto& languages = Control<TRadioGroup>(L"rgbJazyk");
-            if (languages.ItemIndex() >= 0) target = languages.Button(languages.ItemIndex()).Handle();
+        if (const wchar_t* name = FocusedControl(page)) {
+            target = Controls().Get<TControl>(name).Handle();
+            if (page == tsJazyk) {
+                const auto& languages = Control<TRadioGroup>(L"rgbJazyk");
+                if (languages.ItemIndex() >= 0) target = languages.Button(languages.ItemIndex()).Handle();
+            }
+            if (!IsWindowVisible(target) || !IsWindowEnabled(target))
+                throw std::runtime_error("Cannot focus a disabled or invisible window");
         }
-        if (!IsWindowVisible(target) || !IsWindowEnabled(target))
-            throw std::runtime_error("Cannot focus a disabled or invisible window");
-        SetFocus(target);
     } catch (...) {
         LogAddError(ExceptionMessage(std::current_exception()));
+        target = nullptr;
     }
+    // Never left where the page change put it: a button that the new page hid
+    // hands the focus to the bar's panel, which shows nothing and takes no key.
+    if (!target) target = FirstTabStop(Page(page));
+    if (!target) target = FirstTabStop(*this);
+    SetFocus(target ? target : Handle());
 }

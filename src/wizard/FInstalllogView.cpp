@@ -42,6 +42,10 @@ TFInstalllogView::TFInstalllogView() : TForm(L"TFInstalllogView", TBorderStyle::
 void TFInstalllogView::OnShow()
 {
     Memo1->SetLines(InstallLog ? InstallLog->Log() : std::vector<std::wstring>{});
+    // What the reader came for is how the run ended: the last line, with the caret after it.
+    const int end = GetWindowTextLengthW(Memo1->Handle());
+    SendMessageW(Memo1->Handle(), EM_SETSEL, WPARAM(end), LPARAM(end));
+    SendMessageW(Memo1->Handle(), EM_SCROLLCARET, 0, 0);
 }
 
 // Centred by the window's outer width, frame included.

@@ -71,17 +71,17 @@ void PrintLines(HDC dc, const std::vector<std::wstring>& lines)
 }
 }
 
-void PrintLog(const std::vector<std::wstring>& lines, HWND owner)
+bool PrintLog(const std::vector<std::wstring>& lines, HWND owner)
 {
-    // The full print dialog would tell a user without printers so in a window of its own.
-    if (!HasDefaultPrinter()) return;
+    if (!HasDefaultPrinter()) return false;
     PRINTDLGW dialog{sizeof(dialog)};
     dialog.hwndOwner = owner;
     dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE;
-    if (!PrintDlgW(&dialog)) return;
+    if (!PrintDlgW(&dialog)) return true;
     if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
     if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
-    if (!dialog.hDC) return;
+    if (!dialog.hDC) return true;
     PrintLines(dialog.hDC, lines);
     DeleteDC(dialog.hDC);
+    return true;
 }

@@ -5,5 +5,7 @@
 #include <vector>
 
 // Prints the lines on a printer the user confirms in the system's print
-// dialog. Without a default printer it does nothing and shows nothing.
-void PrintLog(const std::vector<std::wstring>& lines, HWND owner);
+// dialog. False, without any window, when the system has no printer: the
+// caller tells the user in the user's language, which the system's dialog
+// would not speak.
+bool PrintLog(const std::vector<std::wstring>& lines, HWND owner);

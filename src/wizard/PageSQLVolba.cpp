@@ -43,6 +43,7 @@ void TFInstall::tsSQLVolbaShow()
     }
     ShowButtons(tsSQLVolba, 0);
     ShowOnScreen();
+    AktivujControl(tsSQLVolba);
 }
 
 void TFInstall::rbExistMSSQLClick()

@@ -47,6 +47,7 @@ void TFInstall::tsVolbaSWShow()
     const int itemCount = std::max<int>(1, int(captions.size()));
     list.SetBounds(list.Bounds().left, list.Bounds().top, list.Width(), kItemHeight * itemCount);
     if (auto selected = VariantSelection(idxVerzeSW, int(variants_.size()))) list.SetItemIndex(*selected);
+    AktivujControl(tsVolbaSW);
 }
 
 bool TFInstall::LoadChosenVariant()

@@ -26,5 +26,5 @@ enum THeaderPage : int { tsLogov2, tsLogov3, tsLogoV3Fenna };
 // The header title of a page (SetPageTitle); none for pages that leave the header as it is.
 std::optional<TMessageKey> PageTitle(TWizardPage page);
 
-// The control that AktivujControl focuses on a page; nullptr when none.
+// The control that AktivujControl focuses on a page; nullptr when the page's first control takes the focus.
 const wchar_t* FocusedControl(TWizardPage page);

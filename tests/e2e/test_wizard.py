@@ -215,6 +215,7 @@ class ShortcutTest(WizardTestCase):
         self.wizard.window.keys("alt+b")
         box = self.driver.wait_window(cls="TFInputBox", title="Jméno Microsoft SQL Serveru ve Vaší síti")
         self.assertEqual(box.control("lblPrompt").text, "Jméno serveru: ")
+        self.assertEqual((box.control("btnOK").text, box.control("btnCancel").text), ("OK", "Storno"))
         box.control("edValue").type("SRV-E2E\\NORVIK")
         box.control("btnOK").click()
         box.wait_gone()

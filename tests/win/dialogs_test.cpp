@@ -1,4 +1,5 @@
 #include "base/TempFolder.h"
+#include "base/text/Messages.h"
 #include "support/ModalProbe.h"
 #include "support/WindowProbe.h"
 #include "ui/Application.h"
@@ -90,6 +91,26 @@ TEST(InputBox, GivesTheTypedTextOnConfirmAndNothingOnCancel)
         EXPECT_EQ(proposed, L"proposed") << c.what;
         EXPECT_TRUE(editFocused) << c.what;
     }
+}
+
+TEST(InputBox, ItsButtonsSpeakTheUsersLanguage)
+{
+    const struct {
+        std::uint8_t language;
+        const wchar_t* cancel;
+    } cases[] = {{langCzech, L"Storno"}, {langEnglish, L"Cancel"}, {langGerman, L"Abbrechen"}, {langSlovak, L"Zrušiť"}};
+    for (const auto& c : cases) {
+        SetLanguageIndex(c.language);
+        std::wstring ok, cancel;
+        WhileWindowOpen(L"TFInputBox", [&](HWND box) {
+            ok = TextOf(ChildNamed(box, L"btnOK"));
+            cancel = TextOf(ChildNamed(box, L"btnCancel"));
+            PostMessageW(box, WM_CLOSE, 0, 0);
+        }, [] { InputBox(L"Jméno Microsoft SQL Serveru ve Vaší síti", L"Jméno serveru: ", L""); });
+        EXPECT_EQ(ok, L"OK") << int(c.language);
+        EXPECT_EQ(cancel, c.cancel) << int(c.language);
+    }
+    SetLanguageIndex(langCzech);
 }
 
 TEST(SaveDialog, GivesTheConfirmedPathWithTheDefaultExtension)

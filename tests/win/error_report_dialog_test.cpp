@@ -5,6 +5,7 @@
 #include "log/InstallLog.h"
 #include "log/LogFile.h"
 #include "setupdat/SetupDat.h"
+#include "support/ModalProbe.h"
 #include "support/TestFiles.h"
 #include "support/WindowProbe.h"
 #include "ui/Dpi.h"
@@ -100,6 +101,34 @@ TEST_F(ErrorReportDialog, TheViewerShowsTheLogAsItIsWhenShownAgain)
     EXPECT_NE(second.find(L"napsáno mezitím", first.size()), std::wstring::npos);
 }
 
+TEST_F(ErrorReportDialog, TheViewerOpensAtTheLastLineWithTheCaretAfterIt)
+{
+    TFInstallErrDlg dialog;
+    for (int i = 0; i < 300; ++i) log.Add(L"řádek " + std::to_wstring(i));
+    log.AddError(L"poslední chyba");
+    TFInstalllogView& viewer = *dialog.FInstalllogView;
+    HWND memo = viewer.Memo1->Handle();
+    for (int shown = 0; shown < 2; ++shown) {
+        viewer.Show();
+        const int lines = int(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
+        const int first = int(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
+        RECT area;
+        SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+        const LRESULT lastShown = SendMessageW(memo, EM_CHARFROMPOS, 0, MAKELPARAM(area.left + 1, area.bottom - 2));
+        EXPECT_GT(first, 0) << "scrolled";
+        EXPECT_GE(HIWORD(lastShown), lines - 2) << "the last lines are in view";
+        DWORD start = 0, end = 0;
+        SendMessageW(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        const DWORD length = DWORD(GetWindowTextLengthW(memo));
+        EXPECT_EQ(start, length);
+        EXPECT_EQ(end, length);
+        viewer.Hide();
+        // Shown again, it is at the end of what was written in between.
+        SendMessageW(memo, WM_VSCROLL, SB_TOP, 0);
+        log.Add(L"mezitím");
+    }
+}
+
 TEST_F(ErrorReportDialog, TheViewersButtonStaysCentredByTheOuterWidth)
 {
     TFInstallErrDlg dialog;
@@ -134,16 +163,26 @@ TEST(LogFile, ReplacesAFileOfThatName)
     DeleteFileW(path.c_str());
 }
 
-TEST(LogPrint, WithoutAPrinterNothingHappensAndNothingWaits)
+TEST(LogPrint, WithoutAPrinterTheUserIsToldSoInTheirLanguage)
 {
     TInstallLog log;
     InstallLog = &log;
     log.Add(L"tisk");
     TFInstallErrDlg dialog;
     dialog.Show();
-    const DWORD start = GetTickCount();
-    dialog.btnPrintLog->Click();
-    EXPECT_LT(GetTickCount() - start, 5000u);
+    const struct {
+        std::uint8_t language;
+        const wchar_t* told;
+    } cases[] = {
+        {langCzech, L"Není nainstalována žádná tiskárna. Log můžete uložit a vytisknout jinde."},
+        {langEnglish, L"No printer is installed. You can save the log and print it elsewhere."},
+    };
+    for (const auto& c : cases) {
+        SetLanguageIndex(c.language);
+        std::vector<std::wstring> told = AnswerEachModal({mrOk}, [&] { dialog.btnPrintLog->Click(); });
+        EXPECT_EQ(told, std::vector<std::wstring>{c.told}) << "this prefix has no printer";
+    }
     EXPECT_TRUE(IsWindowEnabled(dialog.Handle())) << "no print dialog is left open";
+    SetLanguageIndex(langCzech);
     InstallLog = nullptr;
 }

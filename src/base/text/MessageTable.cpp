@@ -583,6 +583,14 @@ constexpr TMessageRow MessageTable[msgKeyCount] = {
     {msgInformation, {L"Informace", L"Information", L"Information", L"Informácia"}},
     {msgQuestion, {L"Dotaz", L"Question", L"Frage", L"Otázka"}},
     {msgError, {L"Chyba", L"Error", L"Fehler", L"Chyba"}},
+
+    // Input box and the printing of the log
+    {msgCancel, {L"Storno", L"Cancel", L"Abbrechen", L"Zrušiť"}},
+    {msgNoPrinter,
+     {L"Není nainstalována žádná tiskárna. Log můžete uložit a vytisknout jinde.",
+      L"No printer is installed. You can save the log and print it elsewhere.",
+      L"Es ist kein Drucker installiert. Sie können das Protokoll speichern und anderswo drucken.",
+      L"Nie je nainštalovaná žiadna tlačiareň. Log môžete uložiť a vytlačiť inde."}},
 };
 
 namespace {

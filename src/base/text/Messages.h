@@ -139,6 +139,8 @@ enum TMessageKey : int {
     msgInformation,
     msgQuestion,
     msgError,
+    msgCancel,
+    msgNoPrinter,
     msgKeyCount
 };
 

@@ -4,7 +4,8 @@
 // style, log, the description beside the program, the catalogue dats.ini
 // beside it when there is one) and writes gallery\cs\00-tsJazyk.bmp and so on
 // beside itself, and the error report with its log viewer as
-// gallery\cs\90-TFInstallErrDlg.bmp and 91-TFInstalllogView.bmp.
+// gallery\cs\90-TFInstallErrDlg.bmp and 91-TFInstalllogView.bmp, and the
+// input box of Alt+B as 92-TFInputBox.bmp.
 #include "WindowImage.h"
 #include "app/SystemHooks.h"
 #include "base/ProcessState.h"
@@ -14,6 +15,8 @@
 #include "log/InstallLog.h"
 #include "setupdat/SetupDat.h"
 #include "ui/Application.h"
+#include "ui/FInputBox.h"
+#include "ui/Resource.h"
 #include "ui/Style.h"
 #include "wizard/FInstall.h"
 #include "wizard/FInstallErrDlg.h"
@@ -135,6 +138,13 @@ void PhotographErrorReport(TFInstall& wizard, const std::wstring& outputFolder)
         SaveWindowImage(report.FInstalllogView->Handle(), folder + L"91-TFInstalllogView.bmp");
         report.FInstalllogView->Hide();
         report.Hide();
+        TFInputBox box;
+        box.SetCaption(Text(msgNetworkSqlNameTitle));
+        box.lblPrompt->SetCaption(Text(msgServerNameLabel));
+        box.Show();
+        LetItPaint(box.Handle());
+        SaveWindowImage(box.Handle(), folder + L"92-TFInputBox.bmp");
+        box.Hide();
     }
     if (g_failure) std::rethrow_exception(g_failure);
 }
@@ -142,6 +152,7 @@ void PhotographErrorReport(TFInstall& wizard, const std::wstring& outputFolder)
 int Run()
 {
     Application().Initialize();
+    Application().SetIcon(LoadIconFromRawResource(L"IcoNv", GetSystemMetrics(SM_CXICON)));
     Application().SetExceptionHandler([](const std::exception_ptr& error) {
         if (!g_failure) g_failure = error;
     });
