@@ -102,6 +102,7 @@ TTabSheet& TFInstall::Page(TWizardPage page) const
 
 void TFInstall::ActivatePage(TWizardPage page)
 {
+    FitPages(page);
     Control<TPageControl>(L"pgcInstall").SetActivePage(&Page(page));
 }
 

@@ -11,6 +11,7 @@
 #include "wizard/WizardPage.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,11 @@ private:
     void ApplyMove(const TPageMove& move);
     void ShowOnScreen();
     void ShowLogos(bool visible);
+    // Lays every page out in the height the window leaves for it; the page
+    // control takes that height, or what `shown` needs when it needs more.
+    void FitPages(TWizardPage shown);
+    // Bounds that the program designs at run time instead of the row's.
+    void SetDesignBounds(const wchar_t* control, const TRect& bounds);
     void WireHandlers();
     void StyleControls();
     void LoadLogos();
@@ -144,5 +150,6 @@ private:
     std::vector<std::wstring> arguments_;
     std::vector<TVariantItem> variants_;
     std::unique_ptr<TControlSet> controls_;
+    std::map<std::wstring, TRect> designBounds_;
     TTypeInstall FInstallType = tiFenna;
 };
