@@ -21,6 +21,8 @@
 #include "wizard/WindowHeight.h"
 #include "wizard/WizardRows.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kDesignClientWidth = 764;
 constexpr int kDesignClientHeight = 739;
@@ -30,11 +32,11 @@ constexpr const wchar_t* kPageNames[WizardPageCount] = {
 };
 constexpr const wchar_t* kHeaderPageNames[] = {L"tsLogov2", L"tsLogov3", L"tsLogoV3Fenna"};
 
-int WorkAreaHeight()
+RECT WorkArea()
 {
     RECT workArea{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-    return workArea.bottom - workArea.top;
+    return workArea;
 }
 }
 
@@ -55,7 +57,10 @@ TFInstall::TFInstall(TWizardHooks hooks, std::vector<std::wstring> arguments)
     VypnoutBackup = false;
     UkonceniInstall = false;
     if (hooks_.ElevatedRequest) hooks_.ElevatedRequest(*this);
-    SetOuterSize(OuterSize().cx, WizardWindowHeight(WorkAreaHeight(), int(Dpi())));
+    // At a scaling that makes it wider than the screen, the window takes the screen's width.
+    const RECT workArea = WorkArea();
+    SetOuterSize(std::min<int>(OuterSize().cx, workArea.right - workArea.left),
+                 WizardWindowHeight(workArea.bottom - workArea.top, int(Dpi())));
     CenterOnScreen();
     UpdateNVPR = false;
     idxVerzeSW = -1;
@@ -134,9 +139,9 @@ void TFInstall::StyleControls()
         Control<TLabel>(title).SetRightAligned();
         Control<TLabel>(title).SetLayout(TTextLayout::Center);
     }
-    for (const wchar_t* wrapped : {L"lblPopisSQL", L"lblErrorDirVer", L"lblInstanceMSSQLError", L"lblResultRecov",
-                                   L"Label1"})
-        Control<TLabel>(wrapped).SetWordWrap(true);
+    // The texts of the pages wrap when a language or a narrower window needs it, and their labels grow.
+    for (const TControlRow& row : WizardRows())
+        if (row.kind == TControlKind::Label && row.align == TAlign::None) Control<TLabel>(row.name).SetWordWrap(true);
     Control<TMemo>(L"Memo1").SetReadOnly(true);
     Control<TCheckBox>(L"chkRunNorvik").SetChecked(true);
     Control<TRadioGroup>(L"rgbJazyk").SetItems(

@@ -17,6 +17,7 @@ namespace {
 // The check box's square and the space after it, and a push button's edges, in design pixels.
 constexpr int kCheckGlyph = 13 + 4;
 constexpr int kButtonEdges = 6;
+constexpr int kDesignClientWidth = 764;
 
 RECT ScreenRect(HWND window)
 {
@@ -40,7 +41,8 @@ std::wstring Describe(const RECT& r)
 }
 
 // Room the caption needs inside its control, or nothing when the control shows no caption of the kit's.
-bool CaptionFits(const TControl& control, std::wstring& need)
+// A title on one line (`oneLine`) must not wrap, though its label could hold two.
+bool CaptionFits(const TControl& control, bool oneLine, std::wstring& need)
 {
     const std::wstring& text = control.Caption();
     if (text.empty()) return true;
@@ -51,7 +53,7 @@ bool CaptionFits(const TControl& control, std::wstring& need)
     int width = measure.Width(text);
     int height = measure.LineHeight();
     if (auto label = dynamic_cast<const TLabel*>(&control)) {
-        if (label->WordWrap()) {
+        if (label->WordWrap() && !oneLine) {
             const RECT wrapped = measure.Wrapped(text, client.right);
             width = wrapped.right;
             height = wrapped.bottom;
@@ -71,6 +73,7 @@ bool CaptionFits(const TControl& control, std::wstring& need)
 struct TCheck {
     RECT window;       // the wizard's client area
     LONG lowest;       // the bottom a control may reach; none when the pages scroll
+    bool oneLine;      // captions must not wrap
     std::vector<std::wstring>* faults;
 };
 
@@ -83,7 +86,7 @@ void CheckControl(const TControl& control, const TCheck& check)
         check.faults->push_back(name + L" lies outside the window " + Describe(check.window));
     else if (r.bottom > check.lowest)
         check.faults->push_back(name + L" lies below the button bar at " + std::to_wstring(check.lowest));
-    if (std::wstring need; !CaptionFits(control, need))
+    if (std::wstring need; !CaptionFits(control, check.oneLine, need))
         check.faults->push_back(name + L" cuts its caption \"" + control.Caption() + L"\": needs " + need);
 }
 
@@ -121,10 +124,11 @@ std::vector<std::wstring> LayoutFaults(const TFInstall& wizard)
     // What does not fit a page that scrolls is reached by scrolling, within the page stack.
     const RECT pages = ScreenRect(controls.Get<TControl>(L"pgcInstall").Handle());
     const TCheck pageCheck{{window.left, window.top, window.right, scrolls ? pages.bottom : window.bottom},
-                           scrolls ? LONG_MAX : std::min(bar.top, box.bottom), &faults};
+                           scrolls ? LONG_MAX : std::min(bar.top, box.bottom), false, &faults};
     CheckInside(*controls.Get<TPageControl>(L"pgcInstall").ActivePage(), pageCheck);
-    const TCheck frameCheck{window, window.bottom, &faults};
-    CheckInside(*controls.Get<TPageControl>(L"pgcLogo").ActivePage(), frameCheck);
-    CheckInside(controls.Get<TWinControl>(L"pnlOvladani"), frameCheck);
+    // A title may take two lines only in a window cut narrower than its design.
+    const bool designWidth = window.right - window.left >= MulDiv(kDesignClientWidth, int(wizard.Dpi()), 96);
+    CheckInside(*controls.Get<TPageControl>(L"pgcLogo").ActivePage(), {window, window.bottom, designWidth, &faults});
+    CheckInside(controls.Get<TWinControl>(L"pnlOvladani"), {window, window.bottom, false, &faults});
     return faults;
 }
