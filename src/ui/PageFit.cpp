@@ -21,8 +21,10 @@ std::vector<TRow> Rows(const std::vector<TFitControl>& controls)
 {
     std::vector<size_t> order(controls.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return controls[a].bounds.top < controls[b].bounds.top; });
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return controls[a].bounds.top != controls[b].bounds.top ? controls[a].bounds.top < controls[b].bounds.top
+                                                                 : a < b;
+    });
     std::vector<TRow> rows;
     int rowBottom = 0;
     for (size_t index : order) {

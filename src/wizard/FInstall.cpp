@@ -15,6 +15,7 @@
 #include "ui/Panel.h"
 #include "ui/RadioButton.h"
 #include "ui/RadioGroup.h"
+#include "ui/ScrollBox.h"
 #include "wizard/CommandLineSwitches.h"
 #include "wizard/InstallKinds.h"
 #include "wizard/SetupDatChoices.h"
@@ -108,6 +109,8 @@ TTabSheet& TFInstall::Page(TWizardPage page) const
 void TFInstall::ActivatePage(TWizardPage page)
 {
     FitPages(page);
+    // A page that scrolls starts at its top.
+    if (page != ActivePage()) Control<TScrollBox>(L"sbInstall").ScrollTo(0);
     Control<TPageControl>(L"pgcInstall").SetActivePage(&Page(page));
 }
 

@@ -11,9 +11,9 @@
 #include "wizard/WizardPage.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TButton;
@@ -155,6 +155,6 @@ private:
     std::vector<std::wstring> arguments_;
     std::vector<TVariantItem> variants_;
     std::unique_ptr<TControlSet> controls_;
-    std::map<std::wstring, TRect> designBounds_;
+    std::vector<std::pair<std::wstring, TRect>> designBounds_;
     TTypeInstall FInstallType = tiFenna;
 };

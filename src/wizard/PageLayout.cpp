@@ -99,7 +99,12 @@ int TFInstall::PageIndex(const std::wstring& name) const
 
 void TFInstall::SetDesignBounds(const wchar_t* control, const TRect& bounds)
 {
-    designBounds_[control] = bounds;
+    for (auto& [name, designed] : designBounds_)
+        if (name == control) {
+            designed = bounds;
+            return;
+        }
+    designBounds_.emplace_back(control, bounds);
 }
 
 // Pages narrower than designed (a window wider than the screen is cut to its
@@ -118,8 +123,9 @@ void TFInstall::FitPages(TWizardPage shown)
     int tallest = 0;
     for (const TControlRow& row : WizardRows()) {
         if (row.parent == nullptr || row.align != TAlign::None) continue;
-        auto redesigned = designBounds_.find(row.name);
-        TRect design = redesigned != designBounds_.end() ? redesigned->second : row.bounds;
+        TRect design = row.bounds;
+        for (const auto& [name, designed] : designBounds_)
+            if (name == row.name) design = designed;
         if (clientWidth < kDesignPageWidth) {
             design.left = design.left * clientWidth / kDesignPageWidth;
             design.right = design.right * clientWidth / kDesignPageWidth;
