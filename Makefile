@@ -54,7 +54,7 @@ test-win64:
 demo: bootstrap
 	@scripts/make-demo
 
-# A PNG of every wizard page in Czech and English at 100 % and 150 %: build/screenshots/.
+# A PNG of every wizard page in four languages at 100, 150 and 200 % on two desktops: build/screenshots/.
 screenshots: bootstrap
 	@scripts/screenshots
 

@@ -13,6 +13,7 @@ public:
 
     void SetCaption(const std::wstring& caption) override;
     void SetWordWrap(bool wordWrap);
+    bool WordWrap() const { return wordWrap_; }
     void SetLayout(TTextLayout layout);
     // Lines end at the right edge (and wrap there).
     void SetRightAligned();

@@ -15,11 +15,14 @@
 #include "ui/Panel.h"
 #include "ui/RadioButton.h"
 #include "ui/RadioGroup.h"
+#include "ui/ScrollBox.h"
 #include "wizard/CommandLineSwitches.h"
 #include "wizard/InstallKinds.h"
 #include "wizard/SetupDatChoices.h"
 #include "wizard/WindowHeight.h"
 #include "wizard/WizardRows.h"
+
+#include <algorithm>
 
 namespace {
 constexpr int kDesignClientWidth = 764;
@@ -30,11 +33,11 @@ constexpr const wchar_t* kPageNames[WizardPageCount] = {
 };
 constexpr const wchar_t* kHeaderPageNames[] = {L"tsLogov2", L"tsLogov3", L"tsLogoV3Fenna"};
 
-int WorkAreaHeight()
+RECT WorkArea()
 {
     RECT workArea{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-    return workArea.bottom - workArea.top;
+    return workArea;
 }
 }
 
@@ -55,7 +58,10 @@ TFInstall::TFInstall(TWizardHooks hooks, std::vector<std::wstring> arguments)
     VypnoutBackup = false;
     UkonceniInstall = false;
     if (hooks_.ElevatedRequest) hooks_.ElevatedRequest(*this);
-    SetOuterSize(OuterSize().cx, WizardWindowHeight(WorkAreaHeight(), int(Dpi())));
+    // At a scaling that makes it wider than the screen, the window takes the screen's width.
+    const RECT workArea = WorkArea();
+    SetOuterSize(std::min<int>(OuterSize().cx, workArea.right - workArea.left),
+                 WizardWindowHeight(workArea.bottom - workArea.top, int(Dpi())));
     CenterOnScreen();
     UpdateNVPR = false;
     idxVerzeSW = -1;
@@ -102,6 +108,9 @@ TTabSheet& TFInstall::Page(TWizardPage page) const
 
 void TFInstall::ActivatePage(TWizardPage page)
 {
+    FitPages(page);
+    // A page that scrolls starts at its top.
+    if (page != ActivePage()) Control<TScrollBox>(L"sbInstall").ScrollTo(0);
     Control<TPageControl>(L"pgcInstall").SetActivePage(&Page(page));
 }
 
@@ -133,9 +142,9 @@ void TFInstall::StyleControls()
         Control<TLabel>(title).SetRightAligned();
         Control<TLabel>(title).SetLayout(TTextLayout::Center);
     }
-    for (const wchar_t* wrapped : {L"lblPopisSQL", L"lblErrorDirVer", L"lblInstanceMSSQLError", L"lblResultRecov",
-                                   L"Label1"})
-        Control<TLabel>(wrapped).SetWordWrap(true);
+    // The texts of the pages wrap when a language or a narrower window needs it, and their labels grow.
+    for (const TControlRow& row : WizardRows())
+        if (row.kind == TControlKind::Label && row.align == TAlign::None) Control<TLabel>(row.name).SetWordWrap(true);
     Control<TMemo>(L"Memo1").SetReadOnly(true);
     Control<TCheckBox>(L"chkRunNorvik").SetChecked(true);
     Control<TRadioGroup>(L"rgbJazyk").SetItems(

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TButton;
@@ -86,6 +87,9 @@ public:
     // Whether the registered Zemmet service runs from the target folder.
     bool Zemmet_LokalniReg = false;
 
+    // On another monitor's scaling the pages are fitted again.
+    void ApplyDpi() override;
+
 protected:
     bool CloseQuery() override;
     void OnShow() override;
@@ -99,6 +103,13 @@ private:
     void ApplyMove(const TPageMove& move);
     void ShowOnScreen();
     void ShowLogos(bool visible);
+    // Lays every page out in the height the window leaves for it; the page
+    // control takes that height, or what `shown` needs when it needs more.
+    void FitPages(TWizardPage shown);
+    // The page of that name in page order, or -1 for any other control.
+    int PageIndex(const std::wstring& name) const;
+    // Bounds that the program designs at run time instead of the row's.
+    void SetDesignBounds(const wchar_t* control, const TRect& bounds);
     void WireHandlers();
     void StyleControls();
     void LoadLogos();
@@ -144,5 +155,6 @@ private:
     std::vector<std::wstring> arguments_;
     std::vector<TVariantItem> variants_;
     std::unique_ptr<TControlSet> controls_;
+    std::vector<std::pair<std::wstring, TRect>> designBounds_;
     TTypeInstall FInstallType = tiFenna;
 };

@@ -28,6 +28,8 @@ void TFInstall::Language()
         radioGroup.SetItemEnabled(0, choices.presetEnabled);
         radioGroup.SetItemIndex(choices.selected);
     }
+    // Texts of another length may need other room.
+    FitPages(ActivePage());
 }
 
 void TFInstall::SetPageTitle(TWizardPage page)

@@ -11,31 +11,28 @@
 #include <shellapi.h>
 
 namespace {
-constexpr TMargins kLine{64, 4, 44, 0};
-constexpr TMargins kBox{64, 8, 44, 0};
-
+// One column, 656 pixels wide; the rows close up when the window is lower than its design.
 const TControlRow rows[] = {
-    {L"Label1", TControlKind::Label, L"tsUkonceni", {0, 0, 0, 40}, TAlign::Top, noCaptionKey, {64, 32, 44, 8}},
-    {L"Memo1", TControlKind::Memo, L"tsUkonceni", {0, 0, 0, 66}, TAlign::Top, noCaptionKey, {64, 4, 44, 8}},
-    {L"pnlHotEmail", TControlKind::Panel, L"tsUkonceni", {0, 0, 0, 24}, TAlign::Top, noCaptionKey, kLine},
+    {L"Label1", TControlKind::Label, L"tsUkonceni", {64, 32, 720, 72}, TAlign::None, noCaptionKey},
+    {L"Memo1", TControlKind::Memo, L"tsUkonceni", {64, 84, 720, 150}, TAlign::None, noCaptionKey},
+    {L"pnlHotEmail", TControlKind::Panel, L"tsUkonceni", {64, 162, 720, 186}, TAlign::None, noCaptionKey},
     {L"labHotEmail", TControlKind::Label, L"pnlHotEmail", {0, 0, 145, 24}, TAlign::Left, msgHotlineMail},
     {L"Label6", TControlKind::Label, L"pnlHotEmail", {}, TAlign::Client, noCaptionKey},
-    {L"pnlHotTelefon", TControlKind::Panel, L"tsUkonceni", {0, 0, 0, 24}, TAlign::Top, noCaptionKey, kLine},
+    {L"pnlHotTelefon", TControlKind::Panel, L"tsUkonceni", {64, 190, 720, 214}, TAlign::None, noCaptionKey},
     {L"labHotTelefon", TControlKind::Label, L"pnlHotTelefon", {0, 0, 145, 24}, TAlign::Left, msgHotlinePhone},
     {L"Label4", TControlKind::Label, L"pnlHotTelefon", {}, TAlign::Client, noCaptionKey},
-    {L"pnlPrirucka", TControlKind::Panel, L"tsUkonceni", {0, 0, 0, 24}, TAlign::Top, noCaptionKey, kLine},
+    {L"pnlPrirucka", TControlKind::Panel, L"tsUkonceni", {64, 218, 720, 242}, TAlign::None, noCaptionKey},
     {L"labPrirucka", TControlKind::Label, L"pnlPrirucka", {0, 0, 145, 24}, TAlign::Left, msgManual},
     {L"Label11", TControlKind::Label, L"pnlPrirucka", {}, TAlign::Client, noCaptionKey},
-    {L"pnlZalostDB", TControlKind::Panel, L"tsUkonceni", {0, 0, 0, 24}, TAlign::Top, noCaptionKey, kLine},
+    {L"pnlZalostDB", TControlKind::Panel, L"tsUkonceni", {64, 246, 720, 270}, TAlign::None, noCaptionKey},
     {L"labZalostDB", TControlKind::Label, L"pnlZalostDB", {0, 0, 145, 24}, TAlign::Left, msgKnowledgeBase},
     {L"Label9", TControlKind::Label, L"pnlZalostDB", {}, TAlign::Client, noCaptionKey},
-    {L"pnlWeb", TControlKind::Panel, L"tsUkonceni", {0, 0, 0, 24}, TAlign::Top, noCaptionKey, kLine},
+    {L"pnlWeb", TControlKind::Panel, L"tsUkonceni", {64, 274, 720, 298}, TAlign::None, noCaptionKey},
     {L"labWeb", TControlKind::Label, L"pnlWeb", {0, 0, 145, 24}, TAlign::Left, msgWeb},
     {L"Label13", TControlKind::Label, L"pnlWeb", {}, TAlign::Client, noCaptionKey},
-    {L"chkPlocha", TControlKind::CheckBox, L"tsUkonceni", {0, 0, 0, 28}, TAlign::Top, msgShortcutDesktop,
-     {64, 28, 44, 0}},
-    {L"chkStartMenu", TControlKind::CheckBox, L"tsUkonceni", {0, 0, 0, 28}, TAlign::Top, msgShortcutStartMenu, kBox},
-    {L"chkRunNorvik", TControlKind::CheckBox, L"tsUkonceni", {0, 0, 0, 28}, TAlign::Top, msgRunAfterInstall, kBox},
+    {L"chkPlocha", TControlKind::CheckBox, L"tsUkonceni", {64, 326, 720, 354}, TAlign::None, msgShortcutDesktop},
+    {L"chkStartMenu", TControlKind::CheckBox, L"tsUkonceni", {64, 362, 720, 390}, TAlign::None, msgShortcutStartMenu},
+    {L"chkRunNorvik", TControlKind::CheckBox, L"tsUkonceni", {64, 398, 720, 426}, TAlign::None, msgRunAfterInstall},
 };
 }
 

@@ -45,7 +45,9 @@ void TFInstall::tsVolbaSWShow()
     list.SetItems(captions);
     // The group spreads its items over its height: a short catalogue keeps them together.
     const int itemCount = std::max<int>(1, int(captions.size()));
-    list.SetBounds(list.Bounds().left, list.Bounds().top, list.Width(), kItemHeight * itemCount);
+    const TRect designed = tsVolbaSWRows()[0].bounds;
+    SetDesignBounds(L"rgVerzeSW", {designed.left, designed.top, designed.right, designed.top + kItemHeight * itemCount});
+    FitPages(tsVolbaSW);
     if (auto selected = VariantSelection(idxVerzeSW, int(variants_.size()))) list.SetItemIndex(*selected);
     AktivujControl(tsVolbaSW);
 }

@@ -6,11 +6,13 @@
 // beside itself, and the error report with its log viewer as
 // gallery\cs\90-TFInstallErrDlg.bmp and 91-TFInstalllogView.bmp, and the
 // input box of Alt+B as 92-TFInputBox.bmp.
+#include "LayoutCheck.h"
 #include "WindowImage.h"
 #include "app/SystemHooks.h"
 #include "base/ProcessState.h"
 #include "base/Win32Error.h"
 #include "base/TextConvert.h"
+#include "base/UnicodeConvert.h"
 #include "base/text/Messages.h"
 #include "log/InstallLog.h"
 #include "setupdat/SetupDat.h"
@@ -35,7 +37,8 @@ struct TGalleryLanguage {
     std::uint8_t index;
     const wchar_t* folder;
 };
-constexpr TGalleryLanguage kLanguages[] = {{langCzech, L"cs"}, {langEnglish, L"en"}};
+constexpr TGalleryLanguage kLanguages[] = {
+    {langCzech, L"cs"}, {langEnglish, L"en"}, {langGerman, L"de"}, {langSlovak, L"sk"}};
 
 struct TGalleryPage {
     TWizardPage page;
@@ -106,9 +109,20 @@ void ShowPage(TFInstall& wizard, const TGalleryLanguage& language, const TGaller
     wizard.ActivatePage(page.page);
 }
 
+// One line per fault, and one per page that scrolls: "FAULT cs tsUkonceni: …", "SCROLLS cs tsJazyk".
+void Report(std::FILE* report, const TFInstall& wizard, const TGalleryLanguage& language, const TGalleryPage& page)
+{
+    const std::string where = Utf8FromWide(std::wstring(language.folder) + L" " + page.name);
+    for (const std::wstring& fault : LayoutFaults(wizard))
+        std::fprintf(report, "FAULT %s: %s\n", where.c_str(), Utf8FromWide(fault).c_str());
+    if (PagesScroll(wizard)) std::fprintf(report, "SCROLLS %s\n", where.c_str());
+}
+
 void PhotographPages(TFInstall& wizard, const std::wstring& outputFolder)
 {
     MakeFolder(outputFolder);
+    std::FILE* report = _wfopen((outputFolder + L"layout.txt").c_str(), L"w");
+    if (!report) ThrowLastError(L"_wfopen layout.txt");
     for (const TGalleryLanguage& language : kLanguages) {
         const std::wstring folder = outputFolder + language.folder + L"\\";
         MakeFolder(folder);
@@ -117,8 +131,15 @@ void PhotographPages(TFInstall& wizard, const std::wstring& outputFolder)
             LetItPaint(wizard.Handle());
             if (g_failure) std::rethrow_exception(g_failure);
             SaveWindowImage(wizard.Handle(), folder + ImageName(page));
+            Report(report, wizard, language, page);
         }
     }
+    RECT window{}, work{};
+    GetWindowRect(wizard.Handle(), &window);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    std::fprintf(report, "WINDOW %ldx%ld in a work area of %ldx%ld at %u dpi\n", window.right - window.left,
+                 window.bottom - window.top, work.right - work.left, work.bottom - work.top, wizard.Dpi());
+    std::fclose(report);
 }
 
 // The report as an error leaves it, over the wizard, and its viewer with the log so far.
