@@ -394,9 +394,7 @@ bool UndoJournalledRun(const std::wstring& targetFolder)
     LogProcedure log(L"UndoJournalledRun");
     const std::wstring target = FolderWithDelimiter(targetFolder);
     if (UndoReadableRun(target)) return true;
-    const std::wstring message = WithArgument(Text(msgUndoIncomplete), target + kJournalFolder);
-    LogAddError(message);
-    ShowError(message);
+    ShowError(WithArgument(Text(msgUndoIncomplete), target + kJournalFolder));
     return false;
 }
 
