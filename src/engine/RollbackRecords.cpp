@@ -9,18 +9,22 @@
 #include <set>
 
 namespace {
+// The fields after the kind: 't' text, 'p' a path of the rule below, 'a' the
+// attributes in hex. The first text or path is the record's path, the next
+// its kept file's name; a kind without a path has the name alone.
 struct TKindName {
     TRollbackKind kind;
     std::string_view name;
+    std::string_view fields;
 };
 constexpr std::array<TKindName, 7> KindNames{{
-    {TRollbackKind::Backup, "backup"},
-    {TRollbackKind::CreatedFolder, "created-folder"},
-    {TRollbackKind::Created, "created"},
-    {TRollbackKind::Replacing, "replacing"},
-    {TRollbackKind::Kept, "kept"},
-    {TRollbackKind::Returned, "returned"},
-    {TRollbackKind::Aside, "aside"},
+    {TRollbackKind::Backup, "backup", "t"},
+    {TRollbackKind::CreatedFolder, "created-folder", "p"},
+    {TRollbackKind::Created, "created", "p"},
+    {TRollbackKind::Replacing, "replacing", "pap"},
+    {TRollbackKind::Kept, "kept", "p"},
+    {TRollbackKind::Returned, "returned", "p"},
+    {TRollbackKind::Aside, "aside", "pa"},
 }};
 
 // Characters that no file name of Windows holds: a colon would also name a
@@ -85,24 +89,6 @@ std::string HexText(std::uint32_t value)
     return std::string(digits.data(), end);
 }
 
-// The fields after the kind, each of them text, a path of the rule or a number.
-enum class TField { Text, Path, Attributes };
-
-std::vector<TField> LayoutOf(TRollbackKind kind)
-{
-    switch (kind) {
-    case TRollbackKind::Backup: return {TField::Text};
-    case TRollbackKind::CreatedFolder:
-    case TRollbackKind::Created: return {TField::Path};
-    case TRollbackKind::Replacing: return {TField::Path, TField::Attributes, TField::Path};
-    case TRollbackKind::Kept:
-    case TRollbackKind::Returned: return {TField::Path};
-    case TRollbackKind::Aside: return {TField::Path, TField::Attributes};
-    }
-    return {};
-}
-
-// The text fields of a line are the path, then the kept file's name; a record without a path has the name alone.
 bool UsesPath(TRollbackKind kind) { return kind != TRollbackKind::Kept && kind != TRollbackKind::Returned; }
 
 std::optional<TRollbackRecord> ParseLine(std::string_view line)
@@ -111,13 +97,13 @@ std::optional<TRollbackRecord> ParseLine(std::string_view line)
     const auto known = std::find_if(KindNames.begin(), KindNames.end(),
                                     [&](const TKindName& kind) { return kind.name == fields[0]; });
     if (known == KindNames.end()) return std::nullopt;
-    const std::vector<TField> layout = LayoutOf(known->kind);
+    const std::string_view layout = known->fields;
     if (fields.size() != layout.size() + 1) return std::nullopt;
     TRollbackRecord record{known->kind};
     bool pathTaken = !UsesPath(record.kind);
     for (std::size_t i = 0; i < layout.size(); ++i) {
         const std::string_view field = fields[i + 1];
-        if (layout[i] == TField::Attributes) {
+        if (layout[i] == 'a') {
             const auto attributes = Hex(field);
             if (!attributes) return std::nullopt;
             record.attributes = *attributes;
@@ -126,7 +112,7 @@ std::optional<TRollbackRecord> ParseLine(std::string_view line)
         if (field.empty() || HasControlBytes(field) || !IsValidUtf8(field)) return std::nullopt;
         std::wstring text = WideFromUtf8(field);
         // The journal's paths must stay inside the target folder, whatever the file says.
-        if (layout[i] == TField::Path && !IsRecordedPath(text)) return std::nullopt;
+        if (layout[i] == 'p' && !IsRecordedPath(text)) return std::nullopt;
         (pathTaken ? record.keptName : record.path) = std::move(text);
         pathTaken = true;
     }
@@ -139,8 +125,8 @@ std::string LineOf(const TRollbackRecord& record)
                                    [&](const TKindName& known) { return known.kind == record.kind; });
     std::string line(kind->name);
     bool pathGiven = !UsesPath(record.kind);
-    for (const TField field : LayoutOf(record.kind)) {
-        if (field == TField::Attributes) {
+    for (const char field : kind->fields) {
+        if (field == 'a') {
             line += "\t" + HexText(record.attributes);
             continue;
         }

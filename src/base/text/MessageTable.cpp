@@ -449,19 +449,14 @@ constexpr TMessageRow MessageTable[msgKeyCount] = {
       L"Bei der Wiederherstellung der vorherigen Version ist ein Fehler aufgetreten.",
       L"Pri obnove predchádzajúcej verzie nastala chyba."}},
     {msgUndoIncomplete,
-     {L"Předchozí verzi se nepodařilo úplně obnovit: záznam přerušené instalace nelze přečíst, chybí v něm "
-      L"uschovaná předchozí verze, nebo nelze změnit soubor (který, uvádí log). Záznam a uschované předchozí "
-      L"verze zůstávají ve složce %s.",
-      L"The previous version could not be fully restored: the record of the interrupted installation cannot be "
-      L"read, a kept previous version is missing, or a file cannot be changed (the log says which). The record "
-      L"and the kept previous versions stay in the folder %s.",
-      L"Die vorherige Version konnte nicht vollständig wiederhergestellt werden: Das Protokoll der abgebrochenen "
-      L"Installation ist nicht lesbar, eine aufbewahrte vorherige Version fehlt, oder eine Datei lässt sich nicht "
-      L"ändern (welche, steht im Log). Das Protokoll und die aufbewahrten vorherigen Versionen bleiben im Ordner "
-      L"%s.",
-      L"Predchádzajúcu verziu sa nepodarilo úplne obnoviť: záznam prerušenej inštalácie nie je možné prečítať, "
-      L"chýba v ňom uschovaná predchádzajúca verzia, alebo nie je možné zmeniť súbor (ktorý, uvádza log). Záznam "
-      L"a uschované predchádzajúce verzie zostávajú v priečinku %s."}},
+     {L"Předchozí verzi se nepodařilo úplně obnovit (příčinu uvádí log). Záznam přerušené instalace a "
+      L"uschované předchozí verze zůstávají ve složce %s.",
+      L"The previous version could not be fully restored (the log says why). The record of the interrupted "
+      L"installation and the kept previous versions stay in the folder %s.",
+      L"Die vorherige Version konnte nicht vollständig wiederhergestellt werden (den Grund nennt das Log). Das "
+      L"Protokoll der abgebrochenen Installation und die aufbewahrten vorherigen Versionen bleiben im Ordner %s.",
+      L"Predchádzajúcu verziu sa nepodarilo úplne obnoviť (príčinu uvádza log). Záznam prerušenej inštalácie a "
+      L"uschované predchádzajúce verzie zostávajú v priečinku %s."}},
 
     // SQL Server discovery and database choice
     {msgSqlServerNotChosenOrInstalled,
