@@ -30,9 +30,36 @@ TJournalReading ReadJournalIn(const std::wstring& target)
 
 std::vector<TRollbackRecord> ReadRecords(const std::wstring& target) { return ReadJournalIn(target).records; }
 
-// The previous version may lie on another volume than the journal (a
-// sub-folder that is a junction or a mounted folder): there it is copied.
-constexpr DWORD kKeptMoveFlags = MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH;
+bool FlushFile(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const BOOL flushed = FlushFileBuffers(file);
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    SetLastError(error);
+    return flushed != FALSE;
+}
+
+// A previous version on another volume than the journal (a sub-folder that is
+// a junction or a mounted folder) is copied. The copy takes the kept file's
+// name only once it is whole on the disk, and the previous version goes only
+// after that: a kept file that is there is whole, whenever the run stopped.
+void KeepCopy(const std::wstring& path, const std::wstring& kept)
+{
+    const std::wstring copy = kept + L".copy";
+    if (!CopyFileW(path.c_str(), copy.c_str(), FALSE) || !FlushFile(copy) ||
+        !MoveFileExW(copy.c_str(), kept.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        DeleteFileW(copy.c_str());
+        throw Win32Error(L"Cannot copy the file " + path + L" to " + kept, error);
+    }
+    if (!DeleteFileW(path.c_str())) ThrowLastError(L"Cannot delete the file " + path);
+}
+
+// Putting back may copy too: a copy broken off leaves the kept file where it
+// was, for another attempt.
+constexpr DWORD kPutBackFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH;
 
 void WriteLines(HANDLE file, const std::string& lines, const std::wstring& path)
 {
@@ -203,7 +230,7 @@ bool Undo(const std::wstring& target, const TUndoStep& step, TUndoRecords& recor
             return false;
         }
         if (!RemoveFile(path)) return false;
-        if (!MoveFileExW(from.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | kKeptMoveFlags)) return false;
+        if (!MoveFileExW(from.c_str(), path.c_str(), kPutBackFlags)) return false;
         if (!SetFileAttributesW(path.c_str(), step.attributes)) return false;
         return step.keptName.empty() || records.Returned(step.keptName);
     }
@@ -327,7 +354,10 @@ void TRollbackJournal::CreatingFoldersFor(const std::wstring& path)
 // it, and then the undo takes a missing kept file for one never moved.
 void TRollbackJournal::KeepPreviousVersion(const std::wstring& path, const TKeptVersion& kept)
 {
-    if (!MoveFileExW(path.c_str(), kept.kept.c_str(), kKeptMoveFlags)) ThrowLastError(L"Cannot move the file " + path);
+    if (!MoveFileExW(path.c_str(), kept.kept.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        if (GetLastError() != ERROR_NOT_SAME_DEVICE) ThrowLastError(L"Cannot move the file " + path);
+        KeepCopy(path, kept.kept);
+    }
     WriteLines(FFile, LineOf({TRollbackKind::Kept, L"", kept.keptName}, FTarget), FTarget + kJournalFile);
 }
 

@@ -773,3 +773,40 @@ TEST_F(RollbackWithPackagesOnTestDrives, ASubFolderOnAnotherVolumeIsUpdatedAndGi
         MakeWritable(folder);
     }
 }
+
+// The journal's volume has no room for the copy of a previous version from
+// another volume: the copy fails, the previous version stays where it was,
+// and the undo gives back the earlier installation.
+TEST_F(RollbackWithPackagesOnTestDrives, APreviousVersionWithoutRoomOnTheJournalsVolumeStaysWhereItWas)
+{
+    const TSmallDrive drive = SmallDrive();
+    if (drive.root.empty()) GTEST_SKIP() << drive.missingBecause;
+    TScratchFolder scratch{"norvik-rollback-"};
+    const std::wstring folder = drive.root + L"Norvik" + std::to_wstring(GetCurrentProcessId());
+    const TRemovedAfterwards removed{folder};
+    fs::create_directories(fs::path(folder));
+    const TMountedFolder mounted(folder + L"\\Data", scratch.Folder().substr(0, scratch.Folder().size() - 1));
+    TInstallation before = MakeKnownInstallation(folder);
+    // Larger than the whole small drive.
+    WriteFile(folder + L"\\Data\\en.txt", RandomBytes(5 * 1024 * 1024, 27));
+    before = InstallationIn(folder);
+
+    setupDat.ZipFiles = {{L"base-plain.zip", tiFenna}, {L"lang-en.zip", tiFenna, L"Data"}};
+    StopRequested = RunFailed = false;
+    auto form = Wizard(folder);
+    std::optional<TRollbackJournal> journal(std::in_place, folder);
+    ActiveJournal = &*journal;
+    TFaultingCopyView view(*form);
+    bool copied = true;
+    const std::vector<std::wstring> boxes = AnswerEachModal({mrOk}, [&] { copied = CopyFiles(*form, view); });
+    ActiveJournal = nullptr;
+    EXPECT_FALSE(copied);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(L"en.txt"), std::wstring::npos) << Utf8FromWide(boxes[0]);
+    EXPECT_EQ(ReadFile(folder + L"\\Data\\en.txt"), RandomBytes(5 * 1024 * 1024, 27));
+    journal.reset();
+    AnswerEachModal({}, [&] { EXPECT_TRUE(UndoJournalledRun(folder)); });
+    EXPECT_EQ(InstallationIn(folder), before);
+    EXPECT_FALSE(fs::exists(fs::path(folder) / L"NorvikInstall.rollback"));
+    MakeWritable(folder);
+}
