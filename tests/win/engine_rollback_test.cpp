@@ -7,7 +7,6 @@
 #include "base/ProcessState.h"
 #include "base/UnicodeConvert.h"
 #include "base/Win32Error.h"
-#include "base/text/Messages.h"
 #include "engine/BackupPreviousNorvik.h"
 #include "engine/CopyFiles.h"
 #include "engine/CopyView.h"
