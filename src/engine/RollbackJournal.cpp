@@ -393,9 +393,10 @@ std::wstring RollbackJournalBackup(const std::wstring& targetFolder)
     return *backup;
 }
 
-namespace {
-bool UndoReadableRun(const std::wstring& target)
+bool UndoJournalledRun(const std::wstring& targetFolder)
 {
+    LogProcedure log(L"UndoJournalledRun");
+    const std::wstring target = FolderWithDelimiter(targetFolder);
     const TJournalReading journal = ReadJournalIn(target);
     if (journal.damage) {
         LogAddError(L"The journal " + target + kJournalFile + L" cannot be read at its line " +
@@ -417,15 +418,10 @@ bool UndoReadableRun(const std::wstring& target)
     if (undone) RemoveJournalFiles(target);
     return undone;
 }
-}
 
-bool UndoJournalledRun(const std::wstring& targetFolder)
+void ReportIncompleteUndo(const std::wstring& targetFolder)
 {
-    LogProcedure log(L"UndoJournalledRun");
-    const std::wstring target = FolderWithDelimiter(targetFolder);
-    if (UndoReadableRun(target)) return true;
-    ShowError(WithArgument(Text(msgUndoIncomplete), target + kJournalFolder));
-    return false;
+    ShowError(WithArgument(Text(msgUndoIncomplete), FolderWithDelimiter(targetFolder) + kJournalFolder));
 }
 
 void DiscardRollbackJournal(const std::wstring& targetFolder)

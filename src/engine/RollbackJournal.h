@@ -80,7 +80,10 @@ std::wstring RollbackJournalBackup(const std::wstring& targetFolder);
 // be undone: a journal that cannot be read (nothing is undone then), a kept
 // previous version that is not where the journal says it arrived, a change
 // that fails; the journal and the kept versions then stay for another
-// attempt, and the user is told where they are.
+// attempt. The log says what failed.
 bool UndoJournalledRun(const std::wstring& targetFolder);
+// Tells the user that the undo did not complete, and where the journal and
+// the kept previous versions stay.
+void ReportIncompleteUndo(const std::wstring& targetFolder);
 // Keeps the folder as the journal's run left it, without its leftovers.
 void DiscardRollbackJournal(const std::wstring& targetFolder);
