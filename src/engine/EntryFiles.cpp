@@ -33,17 +33,23 @@ SYSTEMTIME TargetDay(const FILETIME& lastWrite)
     return day;
 }
 
-void SetEntryTime(const std::wstring& file, const TDosDateTime& modified)
+// The part file gets the entry's time and reaches the disk before it replaces
+// the target: the rename must not outrun the data, or a power cut soon after a
+// completed run could leave renamed files empty. One flush per file costs far
+// less here, at the rename, than on every write.
+void FinishPart(const std::wstring& part, const TDosDateTime& modified)
 {
+    HANDLE handle = CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) ThrowLastError(L"Cannot open the file " + part);
     FILETIME local{}, utc{};
-    if (!DosDateTimeToFileTime(modified.date, modified.time, &local) || !LocalFileTimeToFileTime(&local, &utc))
-        return;  // a date the format cannot hold: the file keeps the time of its writing
-    HANDLE handle = CreateFileW(file.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) ThrowLastError(L"Cannot set the time of " + file);
-    const BOOL set = SetFileTime(handle, nullptr, nullptr, &utc);
+    // A date the format cannot hold: the file keeps the time of its writing.
+    const bool hasTime = DosDateTimeToFileTime(modified.date, modified.time, &local) && LocalFileTimeToFileTime(&local, &utc);
+    const BOOL timed = !hasTime || SetFileTime(handle, nullptr, nullptr, &utc);
+    const BOOL flushed = timed && FlushFileBuffers(handle);
     const DWORD error = GetLastError();
     CloseHandle(handle);
-    if (!set) throw Win32Error(L"Cannot set the time of " + file, error);
+    if (!timed) throw Win32Error(L"Cannot set the time of " + part, error);
+    if (!flushed) throw Win32Error(L"Cannot write the file " + part, error);
 }
 
 std::wstring FolderOf(const std::wstring& path)
@@ -121,7 +127,7 @@ TPlaceResult PlaceEntry(TArchiveReader& reader, const TArchiveEntry& entry, cons
     const TPlaceResult written = WritePart(reader, entry, target, part, progress, createFailure);
     if (written != TPlaceResult::Written) return written;
     try {
-        SetEntryTime(part, entry.modified);
+        FinishPart(part, entry.modified);
         // A replacement keeps the name as it was spelled; once the previous
         // version has moved away, the spelling has to be given again.
         std::wstring placed = target;

@@ -202,7 +202,10 @@ bool OfferInterruptedRunRecovery(TFInstall& form)
     }
     form.BackupNorvik = RollbackJournalBackup(form.AdrInstall);
     form.ObnovaPrevNorvik = true;
-    if (!UndoJournalledRun(form.AdrInstall)) return false;
+    if (!UndoJournalledRun(form.AdrInstall)) {
+        ReportIncompleteUndo(form.AdrInstall);
+        return false;
+    }
     if (!form.BackupNorvik.empty() && !RecoveryPrevNorvik(form)) return false;
     form.BackupNorvik.clear();
     form.ObnovaPrevNorvik = false;

@@ -2,10 +2,13 @@
 
 #include "base/AsciiText.h"
 #include "base/Win32Error.h"
+#include "base/text/Messages.h"
 #include "engine/EntryFiles.h"
 #include "engine/InstallPaths.h"
 #include "log/InstallLog.h"
 #include "setupdat/LocalFile.h"
+#include "ui/MessageDlg.h"
+#include "wizard/MessageText.h"
 
 #include <windows.h>
 
@@ -19,11 +22,102 @@ constexpr int kKeptPerFolder = 100;
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-std::vector<TRollbackRecord> ReadRecords(const std::wstring& target)
+TJournalReading ReadJournalIn(const std::wstring& target)
 {
     const std::optional<std::string> text = ReadFileBytes(target + kJournalFile);
-    return text ? ParseJournal(*text) : std::vector<TRollbackRecord>{};
+    return text ? ReadJournal(*text) : TJournalReading{};
 }
+
+std::vector<TRollbackRecord> ReadRecords(const std::wstring& target) { return ReadJournalIn(target).records; }
+
+bool FlushFile(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const BOOL flushed = FlushFileBuffers(file);
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    SetLastError(error);
+    return flushed != FALSE;
+}
+
+// A previous version on another volume than the journal (a sub-folder that is
+// a junction or a mounted folder) is copied. The copy takes the kept file's
+// name only once it is whole on the disk, and the previous version goes only
+// after that: a kept file that is there is whole, whenever the run stopped.
+void KeepCopy(const std::wstring& path, const std::wstring& kept)
+{
+    const std::wstring copy = kept + L".copy";
+    if (!CopyFileW(path.c_str(), copy.c_str(), FALSE) || !FlushFile(copy) ||
+        !MoveFileExW(copy.c_str(), kept.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        DeleteFileW(copy.c_str());
+        throw Win32Error(L"Cannot copy the file " + path + L" to " + kept, error);
+    }
+    if (!DeleteFileW(path.c_str())) ThrowLastError(L"Cannot delete the file " + path);
+}
+
+// Putting back may copy too: a copy broken off leaves the kept file where it
+// was, for another attempt.
+constexpr DWORD kPutBackFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH;
+
+void WriteLines(HANDLE file, const std::string& lines, const std::wstring& path)
+{
+    DWORD written = 0;
+    if (!WriteFile(file, lines.data(), DWORD(lines.size()), &written, nullptr) || written != lines.size())
+        ThrowLastError(L"Cannot write the file " + path);
+}
+
+std::string LineOf(const TRollbackRecord& record, const std::wstring& target)
+{
+    const std::optional<std::string> line = JournalLine(record);
+    if (!line)
+        throw Win32Error(L"The journal in " + target + L" cannot hold the path " +
+                             (record.path.empty() ? record.keptName : record.path),
+                         ERROR_INVALID_NAME);
+    return *line;
+}
+
+// The records an undo adds to the journal of the run it undoes, so that
+// another attempt after a failure knows which kept files went back already.
+// The torn end of a killed write goes first: a record after it would make it
+// a complete line that cannot be read.
+class TUndoRecords {
+public:
+    TUndoRecords(const std::wstring& target, std::size_t wholeLength) : FPath(target + kJournalFile)
+    {
+        FFile = CreateFileW(FPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        LARGE_INTEGER end{};
+        end.QuadPart = LONGLONG(wholeLength);
+        if (FFile != INVALID_HANDLE_VALUE &&
+            (!SetFilePointerEx(FFile, end, nullptr, FILE_BEGIN) || !SetEndOfFile(FFile))) {
+            CloseHandle(FFile);
+            FFile = INVALID_HANDLE_VALUE;
+        }
+    }
+    ~TUndoRecords()
+    {
+        if (FFile == INVALID_HANDLE_VALUE) return;
+        FlushFileBuffers(FFile);
+        CloseHandle(FFile);
+    }
+    TUndoRecords(const TUndoRecords&) = delete;
+    TUndoRecords& operator=(const TUndoRecords&) = delete;
+
+    // False when the record cannot be written: another attempt would then
+    // take the kept file for lost, and fail rather than succeed.
+    bool Returned(const std::wstring& keptName)
+    {
+        const std::optional<std::string> line = JournalLine({TRollbackKind::Returned, L"", keptName});
+        DWORD written = 0;
+        return FFile != INVALID_HANDLE_VALUE && line &&
+               WriteFile(FFile, line->data(), DWORD(line->size()), &written, nullptr) && written == line->size();
+    }
+
+private:
+    std::wstring FPath;
+    HANDLE FFile = INVALID_HANDLE_VALUE;
+};
 
 // Calls `visit` with each file and folder in the folder, "." and ".." left out.
 template <class TVisit>
@@ -118,7 +212,7 @@ bool RemoveFile(const std::wstring& path)
     return DeleteFileW(path.c_str()) != FALSE;
 }
 
-bool Undo(const std::wstring& target, const TUndoStep& step)
+bool Undo(const std::wstring& target, const TUndoStep& step, TUndoRecords& records)
 {
     const std::wstring path = target + step.path;
     switch (step.kind) {
@@ -129,10 +223,16 @@ bool Undo(const std::wstring& target, const TUndoStep& step)
         return true;
     case TUndoStep::PutBack: {
         const std::wstring from = target + step.from;
-        if (!Exists(from)) return true;  // announced, never moved: the previous version never left
+        if (!Exists(from)) {
+            if (!step.mustExist) return true;  // announced, never moved: the previous version never left
+            LogAddError(L"The kept previous version " + from + L" of " + path + L" is missing");
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return false;
+        }
         if (!RemoveFile(path)) return false;
-        if (!MoveFileExW(from.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return false;
-        return SetFileAttributesW(path.c_str(), step.attributes) != FALSE;
+        if (!MoveFileExW(from.c_str(), path.c_str(), kPutBackFlags)) return false;
+        if (!SetFileAttributesW(path.c_str(), step.attributes)) return false;
+        return step.keptName.empty() || records.Returned(step.keptName);
     }
     case TUndoStep::SetAttributes: return !Exists(path) || SetFileAttributesW(path.c_str(), step.attributes) != FALSE;
     }
@@ -151,7 +251,7 @@ TRollbackJournal::TRollbackJournal(const std::wstring& targetFolder) : FTarget(F
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) ThrowLastError(L"Cannot create the file " + FTarget + kJournalFile);
     FFile = file;
-    if (!FlushFileBuffers(file)) ThrowLastError(L"Cannot write the file " + FTarget + kJournalFile);
+    Write(std::string(kJournalVersionLine));
 }
 
 TRollbackJournal::~TRollbackJournal()
@@ -162,17 +262,15 @@ TRollbackJournal::~TRollbackJournal()
 void TRollbackJournal::Append(const TRollbackRecord& record)
 {
     if (FInBatch)
-        FBatch += JournalLine(record);
+        FBatch += LineOf(record, FTarget);
     else
-        Write(JournalLine(record));
+        Write(LineOf(record, FTarget));
 }
 
 void TRollbackJournal::Write(const std::string& lines)
 {
-    DWORD written = 0;
-    if (!WriteFile(FFile, lines.data(), DWORD(lines.size()), &written, nullptr) || written != lines.size() ||
-        !FlushFileBuffers(FFile))
-        ThrowLastError(L"Cannot write the file " + FTarget + kJournalFile);
+    WriteLines(FFile, lines, FTarget + kJournalFile);
+    if (!FlushFileBuffers(FFile)) ThrowLastError(L"Cannot write the file " + FTarget + kJournalFile);
 }
 
 void TRollbackJournal::BeginBatch() { FInBatch = true; }
@@ -189,9 +287,11 @@ void TRollbackJournal::EndBatch()
 
 std::wstring TRollbackJournal::Relative(const std::wstring& path) const
 {
-    if (path.size() <= FTarget.size() || !EqualIgnoringAsciiCase(std::wstring_view(path).substr(0, FTarget.size()), FTarget))
-        throw Win32Error(L"The file " + path + L" is outside the folder " + FTarget, ERROR_INVALID_PARAMETER);
-    return path.substr(FTarget.size());
+    const std::optional<std::wstring> relative = JournalPathBelow(FTarget, path);
+    if (!relative)
+        throw Win32Error(L"The journal of the folder " + FTarget + L" cannot record the path " + path,
+                         ERROR_INVALID_NAME);
+    return *relative;
 }
 
 void TRollbackJournal::BackupCompleted(const std::wstring& archive)
@@ -219,7 +319,7 @@ TKeptVersion TRollbackJournal::ReplacingFile(const std::wstring& path, std::uint
         ThrowLastError(L"Cannot create the folder " + FTarget + kKeptFolder + bucket);
     const std::wstring name = bucket + L"\\" + std::to_wstring(number);
     Append({TRollbackKind::Replacing, Relative(spelled), name, attributes});
-    return {spelled, FTarget + kKeptFolder + name};
+    return {spelled, FTarget + kKeptFolder + name, name};
 }
 
 // A folder is read once for the spellings of all its files: a search for
@@ -248,10 +348,17 @@ void TRollbackJournal::CreatingFoldersFor(const std::wstring& path)
         Append({TRollbackKind::CreatedFolder, Relative(*folder)});
 }
 
+// The record that the previous version arrived is written without a flush:
+// a killed process's writes reach the file all the same, and the next flush
+// of the journal (its next package) takes it along. Only a power cut can lose
+// it, and then the undo takes a missing kept file for one never moved.
 void TRollbackJournal::KeepPreviousVersion(const std::wstring& path, const TKeptVersion& kept)
 {
-    if (!MoveFileExW(path.c_str(), kept.kept.c_str(), MOVEFILE_WRITE_THROUGH))
-        ThrowLastError(L"Cannot move the file " + path);
+    if (!MoveFileExW(path.c_str(), kept.kept.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        if (GetLastError() != ERROR_NOT_SAME_DEVICE) ThrowLastError(L"Cannot move the file " + path);
+        KeepCopy(path, kept.kept);
+    }
+    WriteLines(FFile, LineOf({TRollbackKind::Kept, L"", kept.keptName}, FTarget), FTarget + kJournalFile);
 }
 
 void TRollbackJournal::MovingAside(const std::wstring& path, std::uint32_t attributes)
@@ -290,17 +397,31 @@ bool UndoJournalledRun(const std::wstring& targetFolder)
 {
     LogProcedure log(L"UndoJournalledRun");
     const std::wstring target = FolderWithDelimiter(targetFolder);
-    const std::vector<TRollbackRecord> records = ReadRecords(target);
+    const TJournalReading journal = ReadJournalIn(target);
+    if (journal.damage) {
+        LogAddError(L"The journal " + target + kJournalFile + L" cannot be read at its line " +
+                    std::to_wstring(journal.damage->line) + L": \"" + LineForLog(journal.damage->text) + L"\"");
+        return false;
+    }
     // First, so that a folder the run created is empty when its turn comes.
-    RemoveLeftovers(target, records);
+    RemoveLeftovers(target, journal.records);
     bool undone = true;
-    for (const TUndoStep& step : UndoSteps(records, kKeptFolder)) {
-        if (Undo(target, step)) continue;
-        LogAddError(L"Cannot undo the change of " + target + step.path + L" (" + std::to_wstring(GetLastError()) + L")");
-        undone = false;
+    {
+        TUndoRecords records(target, journal.wholeLength);
+        for (const TUndoStep& step : UndoSteps(journal.records, kKeptFolder)) {
+            if (Undo(target, step, records)) continue;
+            LogAddError(L"Cannot undo the change of " + target + step.path + L" (" + std::to_wstring(GetLastError()) +
+                        L")");
+            undone = false;
+        }
     }
     if (undone) RemoveJournalFiles(target);
     return undone;
+}
+
+void ReportIncompleteUndo(const std::wstring& targetFolder)
+{
+    ShowError(WithArgument(Text(msgUndoIncomplete), FolderWithDelimiter(targetFolder) + kJournalFolder));
 }
 
 void DiscardRollbackJournal(const std::wstring& targetFolder)

@@ -10,13 +10,13 @@
 // The journal of the install run in progress, in its own folder inside the
 // target folder (never among the places the backup saves): each record
 // reaches the disk before the change it announces, and the previous versions
-// of replaced files are moved into it, on the same volume, so that nothing is
-// copied.
+// of replaced files are moved into it: on the same volume nothing is copied.
 // Where the previous version of a replaced file waits, and the path as the
 // folder spelled its name, which the new version takes.
 struct TKeptVersion {
     std::wstring spelled;
     std::wstring kept;
+    std::wstring keptName;  // as the journal names it
 };
 
 class TRollbackJournal {
@@ -35,7 +35,7 @@ public:
     TKeptVersion ReplacingFile(const std::wstring& path, std::uint32_t attributes);
     // Records every folder of the path that does not exist yet, the outermost first.
     void CreatingFoldersFor(const std::wstring& path);
-    // Moves the previous version of a file that ReplacingFile recorded into the journal's folder.
+    // Moves the previous version of a file that ReplacingFile recorded into the journal's folder, and records its arrival.
     void KeepPreviousVersion(const std::wstring& path, const TKeptVersion& kept);
 
     // The records between the two reach the disk together, when EndBatch
@@ -77,7 +77,13 @@ std::wstring RollbackJournalBackup(const std::wstring& targetFolder);
 // Undoes every change of the journal's run that the backup does not give
 // back, removes what the run left half done (part files, temporary archives
 // in the backup folder) and then the journal. False when something could not
-// be undone; the journal then stays for another attempt.
+// be undone: a journal that cannot be read (nothing is undone then), a kept
+// previous version that is not where the journal says it arrived, a change
+// that fails; the journal and the kept versions then stay for another
+// attempt. The log says what failed.
 bool UndoJournalledRun(const std::wstring& targetFolder);
+// Tells the user that the undo did not complete, and where the journal and
+// the kept previous versions stay.
+void ReportIncompleteUndo(const std::wstring& targetFolder);
 // Keeps the folder as the journal's run left it, without its leftovers.
 void DiscardRollbackJournal(const std::wstring& targetFolder);

@@ -29,6 +29,7 @@
 #include "ui/Form.h"
 #include "ui/Label.h"
 #include "wizard/FInstall.h"
+#include "wizard/MessageText.h"
 
 #include <gtest/gtest.h>
 
@@ -567,9 +568,13 @@ TEST_F(RollbackWithPackages, ARunKilledAtAnyMomentIsGivenBackAtTheNextStart)
             Sleep(delay);
             const bool beforeItsEnd = run.Kill() == TRunProcess::kKilled;
             killed = beforeItsEnd && HasRollbackJournal(folder);
-            // Killed while it cleared its journal: the run was complete.
+            // Killed while it made its journal, before its first record: nothing
+            // changed; or while it cleared it: the run was complete.
             if (beforeItsEnd && !killed) {
-                EXPECT_EQ(InstallationIn(folder), completedInstallation(seed));
+                const TInstallation left = InstallationIn(folder);
+                if (left != before) {
+                    EXPECT_EQ(left, completedInstallation(seed));
+                }
             }
         }
         if (!killed) continue;
@@ -829,4 +834,236 @@ TEST_F(RollbackWithPackagesOnTestDrives, AFailedRunWithoutABackupIsGivenBackWhen
         EXPECT_EQ(InstallationIn(folder), before);
     }
 }
+}
+
+namespace {
+// An installation whose files the packages base-plain.zip and lang-en.zip (into Data) replace, and one they do not.
+TInstallation MakeKnownInstallation(const std::wstring& folder)
+{
+    WriteFile(folder + L"\\Norvik.exe", "previous program");
+    WriteFile(folder + L"\\System\\Tisk.dll", "library 1");
+    SetFileAttributesW((folder + L"\\System\\Tisk.dll").c_str(), FILE_ATTRIBUTE_READONLY);
+    WriteFile(folder + L"\\Help\\cs\\Uvod.htm", "<html>1</html>");
+    WriteFile(folder + L"\\Data\\en.txt", "previous English");
+    WriteFile(folder + L"\\Vlastni.dat", "the user's own");
+    return InstallationIn(folder);
+}
+
+const std::wstring kJournalPath = L"\\NorvikInstall.rollback\\journal.txt";
+
+std::string Journal(const std::wstring& folder) { return ReadFile(folder + kJournalPath); }
+
+void RewriteJournal(const std::wstring& folder, const std::string& text)
+{
+    std::ofstream(fs::path(folder + kJournalPath), std::ios::binary | std::ios::trunc).write(text.data(),
+                                                                                            std::streamsize(text.size()));
+}
+
+bool LogHas(const TInstallLog& log, const std::wstring& text)
+{
+    return std::any_of(log.Log().begin(), log.Log().end(),
+                       [&](const std::wstring& line) { return line.find(text) != std::wstring::npos; });
+}
+
+// The copy of the described packages under a journal, broken off by one of
+// them that fails: its box gives up.
+void BreakOffACopy(TFInstall& form, const std::wstring& folder)
+{
+    TRollbackJournal journal(folder);
+    ActiveJournal = &journal;
+    TFaultingCopyView view(form);
+    AnswerEachModal({mrOk}, [&] { EXPECT_FALSE(CopyFiles(form, view)); });
+    ActiveJournal = nullptr;
+}
+
+void MakeWritable(const std::wstring& folder)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(folder)))
+        SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+}
+
+// A journal with a complete line that is not a record, or of another version,
+// is not undone in part: the next start says so, leaves the folder as the run
+// left it and keeps the journal with every previous version, so that the undo
+// succeeds once the journal can be read again.
+TEST_F(RollbackWithPackages, AJournalThatCannotBeReadIsKeptWithItsPreviousVersions)
+{
+    struct TCase {
+        const char* what;
+        std::function<std::string(const std::string&)> damage;
+        std::wstring loggedLine;
+    };
+    const auto insertAfterLine = [](std::size_t lines, const std::string& line) {
+        return [=](const std::string& journal) {
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < lines; ++i) at = journal.find('\n', at) + 1;
+            return journal.substr(0, at) + line + journal.substr(at);
+        };
+    };
+    const TCase cases[] = {
+        {"foreign line before the records", insertAfterLine(1, "renamed\tNorvik.exe\n"), L"at its line 2: \"renamed\\tNorvik.exe\""},
+        {"foreign line between the records", insertAfterLine(4, "created\t..\\Outside\n"), L"at its line 5: \"created\\t..\\Outside\""},
+        {"foreign line after the records", [](const std::string& journal) { return journal + "\x01\xFF\n"; },
+         L"\"\\x01\\xFF\""},
+        {"another version", [](const std::string& journal) { return "norvik-rollback-journal\t2" + journal.substr(journal.find('\n')); },
+         L"at its line 1: \"norvik-rollback-journal\\t2\""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TScratchFolder scratch{"norvik-rollback-"};
+        const std::wstring folder = scratch.Folder() + L"Norvik";
+        const TInstallation before = MakeKnownInstallation(folder);
+        setupDat.ZipFiles = {{L"base-plain.zip", tiFenna}, {L"lang-en.zip", tiFenna, L"Data"}, {L"broken.zip", tiFenna}};
+        StopRequested = RunFailed = false;
+        BreakOffACopy(*Wizard(folder), folder);
+        const TInstallation leftByTheRun = InstallationIn(folder);
+        ASSERT_NE(leftByTheRun, before);
+        const std::string whole = Journal(folder);
+        RewriteJournal(folder, c.damage(whole));
+
+        auto nextStart = Wizard(folder);
+        bool mayGoOn = true;
+        const std::vector<std::wstring> boxes =
+            AnswerEachModal({mrOk, mrOk}, [&] { mayGoOn = OfferInterruptedRunRecovery(*nextStart); });
+        EXPECT_FALSE(mayGoOn);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1], WithArgument(Text(msgUndoIncomplete), folder + L"\\NorvikInstall.rollback\\"));
+        EXPECT_TRUE(LogHas(log, c.loggedLine)) << "the log names the line";
+        EXPECT_TRUE(HasRollbackJournal(folder));
+        EXPECT_EQ(InstallationIn(folder), leftByTheRun) << "nothing is undone by a journal that cannot be read";
+
+        RewriteJournal(folder, whole);
+        AnswerEachModal({}, [&] { EXPECT_TRUE(UndoJournalledRun(folder)); });
+        EXPECT_EQ(InstallationIn(folder), before);
+        MakeWritable(folder);
+    }
+}
+
+// A kept previous version that a clean-up took from the journal's folder is
+// not taken for one that never left: the undo fails and says so. An undo that
+// failed on a held file is tried again, and then gives back everything: it
+// does not look again for the kept files it has already put back.
+TEST_F(RollbackWithPackages, AnUndoFailsWhereAKeptVersionIsLostAndCanBeTriedAgainAfterAHeldFile)
+{
+    for (const bool lost : {true, false}) {
+        SCOPED_TRACE(lost ? "kept files deleted" : "a file held");
+        TScratchFolder scratch{"norvik-rollback-"};
+        const std::wstring folder = scratch.Folder() + L"Norvik";
+        const TInstallation before = MakeKnownInstallation(folder);
+        setupDat.ZipFiles = {{L"base-plain.zip", tiFenna}, {L"lang-en.zip", tiFenna, L"Data"}, {L"broken.zip", tiFenna}};
+        StopRequested = RunFailed = false;
+        BreakOffACopy(*Wizard(folder), folder);
+        const fs::path kept = fs::path(folder) / L"NorvikInstall.rollback" / L"kept" / L"0";
+        ASSERT_EQ(std::distance(fs::directory_iterator(kept), fs::directory_iterator()), 4);
+        std::optional<THeldFile> held;
+        if (lost) {
+            for (const auto& entry : fs::directory_iterator(kept)) fs::remove(entry.path());
+        } else {
+            held.emplace(folder + L"\\Data\\en.txt", L"exclusive");
+            ASSERT_TRUE(held->Held());
+        }
+
+        auto nextStart = Wizard(folder);
+        bool mayGoOn = true;
+        const std::vector<std::wstring> boxes =
+            AnswerEachModal({mrOk, mrOk}, [&] { mayGoOn = OfferInterruptedRunRecovery(*nextStart); });
+        EXPECT_FALSE(mayGoOn);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1], WithArgument(Text(msgUndoIncomplete), folder + L"\\NorvikInstall.rollback\\"));
+        EXPECT_TRUE(HasRollbackJournal(folder));
+        if (lost) {
+            EXPECT_TRUE(LogHas(log, L"Norvik.exe is missing"));
+            EXPECT_EQ(ReadFile(folder + L"\\Vlastni.dat"), "the user's own");
+            MakeWritable(folder);
+            continue;
+        }
+        held.reset();
+        AnswerEachModal({}, [&] { EXPECT_TRUE(UndoJournalledRun(folder)); });
+        EXPECT_FALSE(HasRollbackJournal(folder));
+        EXPECT_EQ(InstallationIn(folder), before);
+        MakeWritable(folder);
+    }
+}
+
+// A sub-folder that is another volume (a mounted folder or a junction): its
+// previous versions are copied into the journal and back. The update
+// completes; a run that breaks off gives the earlier installation back.
+TEST_F(RollbackWithPackagesOnTestDrives, ASubFolderOnAnotherVolumeIsUpdatedAndGivenBack)
+{
+    const TSmallDrive drive = SmallDrive();
+    if (drive.root.empty()) GTEST_SKIP() << drive.missingBecause;
+    for (const bool completes : {true, false}) {
+        SCOPED_TRACE(completes ? "the update completes" : "the update breaks off");
+        TScratchFolder scratch{"norvik-rollback-"};
+        const std::wstring folder = scratch.Folder() + L"Norvik";
+        const std::wstring elsewhere = drive.root + L"OtherVolume" + std::to_wstring(GetCurrentProcessId());
+        const TRemovedAfterwards removed{elsewhere};
+        fs::create_directories(fs::path(elsewhere));
+        fs::create_directories(fs::path(folder));
+        const TMountedFolder mounted(folder + L"\\Data", elsewhere);
+        const TInstallation before = MakeKnownInstallation(folder);
+        ASSERT_FALSE(MoveFileExW((folder + L"\\Data\\en.txt").c_str(), (folder + L"\\en.txt").c_str(), 0));
+        ASSERT_EQ(GetLastError(), DWORD(ERROR_NOT_SAME_DEVICE)) << "Data is to be another volume";
+
+        setupDat.ZipFiles = {{L"base-plain.zip", tiFenna}, {L"lang-en.zip", tiFenna, L"Data"}};
+        if (!completes) setupDat.ZipFiles.push_back({L"broken.zip", tiFenna});
+        StopRequested = RunFailed = false;
+        auto form = Wizard(folder);
+        std::optional<TRollbackJournal> journal(std::in_place, folder);
+        ActiveJournal = &*journal;
+        TFaultingCopyView view(*form);
+        bool copied = false;
+        const std::vector<std::wstring> boxes =
+            AnswerEachModal(completes ? std::vector<int>{} : std::vector<int>{mrOk}, [&] { copied = CopyFiles(*form, view); });
+        ActiveJournal = nullptr;
+        EXPECT_EQ(copied, completes);
+        if (completes) {
+            journal->Commit();
+            EXPECT_EQ(ReadFile(folder + L"\\Data\\en.txt"), "English");
+            EXPECT_FALSE(fs::exists(fs::path(folder) / L"NorvikInstall.rollback"));
+        } else {
+            journal.reset();
+            AnswerEachModal({}, [&] { EXPECT_TRUE(UndoJournalledRun(folder)); });
+            EXPECT_EQ(InstallationIn(folder), before);
+        }
+        MakeWritable(folder);
+    }
+}
+
+// The journal's volume has no room for the copy of a previous version from
+// another volume: the copy fails, the previous version stays where it was,
+// and the undo gives back the earlier installation.
+TEST_F(RollbackWithPackagesOnTestDrives, APreviousVersionWithoutRoomOnTheJournalsVolumeStaysWhereItWas)
+{
+    const TSmallDrive drive = SmallDrive();
+    if (drive.root.empty()) GTEST_SKIP() << drive.missingBecause;
+    TScratchFolder scratch{"norvik-rollback-"};
+    const std::wstring folder = drive.root + L"Norvik" + std::to_wstring(GetCurrentProcessId());
+    const TRemovedAfterwards removed{folder};
+    fs::create_directories(fs::path(folder));
+    const TMountedFolder mounted(folder + L"\\Data", scratch.Folder().substr(0, scratch.Folder().size() - 1));
+    TInstallation before = MakeKnownInstallation(folder);
+    // Larger than the whole small drive.
+    WriteFile(folder + L"\\Data\\en.txt", RandomBytes(5 * 1024 * 1024, 27));
+    before = InstallationIn(folder);
+
+    setupDat.ZipFiles = {{L"base-plain.zip", tiFenna}, {L"lang-en.zip", tiFenna, L"Data"}};
+    StopRequested = RunFailed = false;
+    auto form = Wizard(folder);
+    std::optional<TRollbackJournal> journal(std::in_place, folder);
+    ActiveJournal = &*journal;
+    TFaultingCopyView view(*form);
+    bool copied = true;
+    const std::vector<std::wstring> boxes = AnswerEachModal({mrOk}, [&] { copied = CopyFiles(*form, view); });
+    ActiveJournal = nullptr;
+    EXPECT_FALSE(copied);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(L"en.txt"), std::wstring::npos) << Utf8FromWide(boxes[0]);
+    EXPECT_EQ(ReadFile(folder + L"\\Data\\en.txt"), RandomBytes(5 * 1024 * 1024, 27));
+    journal.reset();
+    AnswerEachModal({}, [&] { EXPECT_TRUE(UndoJournalledRun(folder)); });
+    EXPECT_EQ(InstallationIn(folder), before);
+    EXPECT_FALSE(fs::exists(fs::path(folder) / L"NorvikInstall.rollback"));
+    MakeWritable(folder);
 }

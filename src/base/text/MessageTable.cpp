@@ -448,6 +448,15 @@ constexpr TMessageRow MessageTable[msgKeyCount] = {
       L"Error when recovering previous version.",
       L"Bei der Wiederherstellung der vorherigen Version ist ein Fehler aufgetreten.",
       L"Pri obnove predchádzajúcej verzie nastala chyba."}},
+    {msgUndoIncomplete,
+     {L"Předchozí verzi se nepodařilo úplně obnovit (příčinu uvádí log). Záznam přerušené instalace a "
+      L"uschované předchozí verze zůstávají ve složce %s.",
+      L"The previous version could not be fully restored (the log says why). The record of the interrupted "
+      L"installation and the kept previous versions stay in the folder %s.",
+      L"Die vorherige Version konnte nicht vollständig wiederhergestellt werden (den Grund nennt das Log). Das "
+      L"Protokoll der abgebrochenen Installation und die aufbewahrten vorherigen Versionen bleiben im Ordner %s.",
+      L"Predchádzajúcu verziu sa nepodarilo úplne obnoviť (príčinu uvádza log). Záznam prerušenej inštalácie a "
+      L"uschované predchádzajúce verzie zostávajú v priečinku %s."}},
 
     // SQL Server discovery and database choice
     {msgSqlServerNotChosenOrInstalled,

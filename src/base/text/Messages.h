@@ -105,6 +105,7 @@ enum TMessageKey : int {
     msgUnfinishedRunRestoreQuestion,
     msgRestoreDone,
     msgRestoreFailed,
+    msgUndoIncomplete,
     msgSqlServerNotChosenOrInstalled,
     msgSqlServerNotChosen,
     msgDatabaseNameEmpty,

@@ -1,12 +1,15 @@
 #include "support/TestDrives.h"
 
 #include "base/UnicodeConvert.h"
+#include "support/LinuxSide.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 std::optional<std::string> FixtureFile(const std::string& folder, const char* name)
@@ -16,6 +19,22 @@ std::optional<std::string> FixtureFile(const std::string& folder, const char* na
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::wstring UnixPathOf(const std::wstring& path)
+{
+    const std::optional<std::wstring> unix = UnixPath(path);
+    if (!unix) throw std::runtime_error("no Linux path for " + Utf8FromWide(path));
+    return *unix;
+}
+
+bool WaitUntil(const std::wstring& path, bool exists)
+{
+    for (int tries = 0; tries < 500; ++tries) {
+        if ((GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) == exists) return true;
+        Sleep(10);
+    }
+    return false;
 }
 }
 
@@ -56,3 +75,18 @@ TFilledDrive::TFilledDrive(const std::wstring& root) : filler_(root + L"filler.b
 }
 
 TFilledDrive::~TFilledDrive() { DeleteFileW(filler_.c_str()); }
+
+TMountedFolder::TMountedFolder(const std::wstring& path, const std::wstring& mounted) : FPath(path)
+{
+    const std::size_t name = path.find_last_of(L'\\');
+    FLink = UnixPathOf(path.substr(0, name)) + path.substr(name);
+    std::replace(FLink.begin(), FLink.end(), L'\\', L'/');
+    if (!StartLinuxProgram(L"Z:\\bin\\ln", L"ln -s \"" + UnixPathOf(mounted) + L"\" \"" + FLink + L"\"") ||
+        !WaitUntil(FPath, true))
+        throw std::runtime_error("ln made no link at " + Utf8FromWide(FPath));
+}
+
+TMountedFolder::~TMountedFolder()
+{
+    if (StartLinuxProgram(L"Z:\\bin\\rm", L"rm \"" + FLink + L"\"")) WaitUntil(FPath, false);
+}

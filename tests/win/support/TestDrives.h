@@ -33,3 +33,21 @@ private:
 
 // Free space of the drive or folder in whole mebibytes, as the system reports it.
 std::optional<long long> FreeMebibytesNow(const std::wstring& folder);
+
+// A folder on another volume than the folder it lies in, as a mounted folder
+// or a junction to another drive gives (a move between them fails with
+// ERROR_NOT_SAME_DEVICE): Wine keeps such a folder as a symbolic link into
+// another file system, and its CreateSymbolicLinkW makes nothing, so the
+// link is made by the system's ln. The link alone goes with the object.
+class TMountedFolder {
+public:
+    // `path` does not exist yet; `mounted` is an existing folder of another volume.
+    TMountedFolder(const std::wstring& path, const std::wstring& mounted);
+    ~TMountedFolder();
+    TMountedFolder(const TMountedFolder&) = delete;
+    TMountedFolder& operator=(const TMountedFolder&) = delete;
+
+private:
+    std::wstring FPath;
+    std::wstring FLink;  // the link's Unix path
+};
