@@ -17,6 +17,8 @@ TProgressBar& ProgressBar(TFInstall& form)
 }
 }
 
+TFormBackupView::TFormBackupView(TFInstall& form) : FForm(form), FPacer{&FileNameLabel(form), &ProgressBar(form)} {}
+
 void TFormBackupView::StartFiles(int count)
 {
     ProgressBar(FForm).SetRange(0, count);

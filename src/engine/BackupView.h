@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/PaintPacer.h"
+
 #include <string>
 
 class TFInstall;
@@ -20,10 +22,11 @@ public:
     virtual void ShowFirstPage() = 0;
 };
 
-// The wizard's backup page: lblFileName and ProgressBackup on tsZaloha.
+// The wizard's backup page: lblFileName and ProgressBackup on tsZaloha,
+// painted at a human rate while the view lives.
 class TFormBackupView : public TBackupView {
 public:
-    explicit TFormBackupView(TFInstall& form) : FForm(form) {}
+    explicit TFormBackupView(TFInstall& form);
     void StartFiles(int count) override;
     void ShowFile(const std::wstring& path, int index) override;
     void ProcessMessages() override;
@@ -32,4 +35,5 @@ public:
 
 private:
     TFInstall& FForm;
+    TPaintPacer FPacer;
 };

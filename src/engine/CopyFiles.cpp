@@ -93,6 +93,7 @@ struct TPackageRun {
     const TZipFileCFG& package;
     std::wstring baseFolder;  // for naming refused entries
     std::wstring extractingText;
+    TKnownFolders& folders;
 };
 
 // What the journal was told of a taken entry before its package began.
@@ -189,7 +190,7 @@ void ExtractTaken(TPackageRun& run, const TArchiveEntry& entry, const std::wstri
             ActiveJournal->KeepPreviousVersion(replaced, plan->kept);
             return plan->kept.spelled;
         };
-    PlaceEntry(run.reader, entry, target, progress,
+    PlaceEntry(run.reader, entry, target, run.folders, progress,
                [&](const std::wstring& failed) { return RetryCreate(run.form, failed); }, keepPrevious);
 }
 
@@ -235,7 +236,8 @@ bool IsMakersPackage(TCopyView& view, const TZipFileCFG& package, const std::wst
 }
 
 // The entries in order; a failing entry is offered again until it succeeds or the user stops.
-void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package, const std::wstring& packagePath)
+void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package, const std::wstring& packagePath,
+                    TKnownFolders& folders)
 {
     const std::wstring extracting = WithArgument(Text(msgExtractingFile), package.FileName);
     view.ShowStatus(extracting);
@@ -263,7 +265,7 @@ void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package
     // Where a refused entry is said to be; a refused package folder is named as written.
     const std::wstring baseFolder =
         PackageFolder(form.AdrInstall, package.DirInstall).value_or(FileInFolder(form.AdrInstall, package.DirInstall));
-    TPackageRun run{form, view, reader, package, baseFolder, extracting};
+    TPackageRun run{form, view, reader, package, baseFolder, extracting, folders};
     const std::vector<TTakenEntry> taken = TakenEntries(run, entries);
     reader.WillExtract(FilesToExtract(entries, taken));
     const std::vector<TEntryPlan> plans = ActiveJournal ? AnnouncePackage(entries, taken) : std::vector<TEntryPlan>{};
@@ -294,6 +296,7 @@ bool CopyFiles(TFInstall& form, TCopyView& view)
         return form.SetOfInstallTypeFiles.Contains(package.TypeInstall);
     })));
 
+    TKnownFolders folders;
     for (const TZipFileCFG& package : packages) {
         if (StopRequested) break;
         if (!IsPackageSelected(package, form.SetOfInstallTypeFiles, form.InstallType(), kInstalledLanguages))
@@ -307,7 +310,7 @@ bool CopyFiles(TFInstall& form, TCopyView& view)
             break;
         }
         if (StopRequested) break;
-        ExtractPackage(form, view, package, packagePath);
+        ExtractPackage(form, view, package, packagePath, folders);
         view.PackageDone();
     }
 

@@ -5,18 +5,21 @@
 #include "ui/ProgressBar.h"
 #include "wizard/FInstall.h"
 
-#include <windows.h>
-
 namespace {
 void Advance(TProgressBar& bar)
 {
     bar.SetPosition(bar.Position() + 1);
 }
 
-void Repaint(const TControl& control)
+TLabel& StatusLabel(TFInstall& form)
 {
-    if (control.Handle()) UpdateWindow(control.Handle());
+    return form.Controls().Get<TLabel>(L"lblCopyFile");
 }
+}
+
+TFormCopyView::TFormCopyView(TFInstall& form)
+    : FForm(form), FPacer{&StatusLabel(form), &PackageBar(), &OverallBar()}
+{
 }
 
 TProgressBar& TFormCopyView::PackageBar() const
@@ -42,16 +45,13 @@ void TFormCopyView::PackageDone()
 
 void TFormCopyView::ShowStatus(const std::wstring& text)
 {
-    TLabel& label = FForm.Controls().Get<TLabel>(L"lblCopyFile");
-    label.SetCaption(text);
-    Repaint(label);
+    StatusLabel(FForm).SetCaption(text);
 }
 
 TProgressTarget* TFormCopyView::StartFetch()
 {
     PackageBar().SetRange(0, 100);
     PackageBar().SetPosition(0);
-    Repaint(PackageBar());
     return this;
 }
 
@@ -64,7 +64,6 @@ void TFormCopyView::StartEntries(int count)
 {
     PackageBar().SetRange(0, count);
     PackageBar().SetPosition(0);
-    Repaint(PackageBar());
 }
 
 void TFormCopyView::EntryDone()

@@ -1,5 +1,6 @@
 #pragma once
 #include "setupdat/ProgressTarget.h"
+#include "ui/PaintPacer.h"
 
 #include <string>
 
@@ -14,9 +15,9 @@ public:
     // The overall bar runs from 0 to the number of packages, starting at 0.
     virtual void StartPackages(int count) = 0;
     virtual void PackageDone() = 0;
-    // The one-line status text, shown at once.
+    // The one-line status text.
     virtual void ShowStatus(const std::wstring& text) = 0;
-    // The package bar back at 0, shown at once, as the fetch's percentage bar.
+    // The package bar back at 0, as the fetch's percentage bar.
     virtual TProgressTarget* StartFetch() = 0;
     // The package bar from 0 to the number of entries, starting at 0.
     virtual void StartEntries(int count) = 0;
@@ -25,10 +26,11 @@ public:
     virtual void ProcessMessages() = 0;
 };
 
-// The wizard's copy page: lblCopyFile, ProgressCopyFile and ProgressCopyInstall on tsCopyFiles.
+// The wizard's copy page: lblCopyFile, ProgressCopyFile and ProgressCopyInstall on tsCopyFiles,
+// painted at a human rate while the view lives.
 class TFormCopyView : public TCopyView, private TProgressTarget {
 public:
-    explicit TFormCopyView(TFInstall& form) : FForm(form) {}
+    explicit TFormCopyView(TFInstall& form);
     void StartPackages(int count) override;
     void PackageDone() override;
     void ShowStatus(const std::wstring& text) override;
@@ -43,4 +45,5 @@ private:
     TProgressBar& OverallBar() const;
 
     TFInstall& FForm;
+    TPaintPacer FPacer;
 };

@@ -60,14 +60,15 @@ std::wstring FolderOf(const std::wstring& path)
 
 // Writes the temporary file, asking again while it cannot be created.
 TPlaceResult WritePart(TArchiveReader& reader, const TArchiveEntry& entry, const std::wstring& target,
-                       const std::wstring& part, const TExtractProgress& progress,
+                       const std::wstring& part, TKnownFolders& folders, const TExtractProgress& progress,
                        const TCreateFailure& createFailure)
 {
     for (;;) {
         try {
-            CreateFolderWithParents(FolderOf(target));
+            folders.Create(FolderOf(target));
             return reader.ExtractToFile(entry, part, progress) ? TPlaceResult::Written : TPlaceResult::Stopped;
         } catch (const TEntryFileNotCreated&) {
+            folders.Forget();
             if (!createFailure(target)) return TPlaceResult::NotCreated;
         }
     }
@@ -112,19 +113,21 @@ TKeptAttributes::~TKeptAttributes()
 }
 
 TPlaceResult PlaceEntry(TArchiveReader& reader, const TArchiveEntry& entry, const std::wstring& target,
-                        const TExtractProgress& progress, const TCreateFailure& createFailure,
+                        TKnownFolders& folders, const TExtractProgress& progress, const TCreateFailure& createFailure,
                         const TKeepPrevious& keepPrevious)
 {
     if (entry.IsFolder()) {
         std::wstring folder = target;
         while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
-        while (!CreateFolderWithParents(folder))
+        while (!folders.Create(folder)) {
+            folders.Forget();
             if (!createFailure(target)) return TPlaceResult::NotCreated;
+        }
         return TPlaceResult::Written;
     }
 
     const std::wstring part = target + std::wstring(kPartSuffix);
-    const TPlaceResult written = WritePart(reader, entry, target, part, progress, createFailure);
+    const TPlaceResult written = WritePart(reader, entry, target, part, folders, progress, createFailure);
     if (written != TPlaceResult::Written) return written;
     try {
         FinishPart(part, entry.modified);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/ArchiveReader.h"
+#include "wizard/FolderCreation.h"
 
 #include <functional>
 #include <string>
@@ -47,7 +48,8 @@ using TKeepPrevious = std::function<std::wstring(const std::wstring& target)>;
 // written under a temporary name in the target's folder, given the entry's
 // time and then moved over the target, so that the target is never a part of
 // a file; a replaced file keeps the name as the folder spelled it. Missing
-// folders on the way are created. Stopped when the progress
+// folders on the way are created; `folders` are those the run knows to be
+// there, which are not looked at again. Stopped when the progress
 // asked to stop, NotCreated when the failure answer gave up; either leaves no
 // temporary file and the target as it was, but for a previous version that
 // keepPrevious has taken: the target stays missing (and a part file that
@@ -55,5 +57,5 @@ using TKeepPrevious = std::function<std::wstring(const std::wstring& target)>;
 // failure answer that gives up has to stop the run. An entry that cannot be
 // read or a write that fails throws, also leaving no temporary file.
 TPlaceResult PlaceEntry(TArchiveReader& reader, const TArchiveEntry& entry, const std::wstring& target,
-                        const TExtractProgress& progress, const TCreateFailure& createFailure,
+                        TKnownFolders& folders, const TExtractProgress& progress, const TCreateFailure& createFailure,
                         const TKeepPrevious& keepPrevious = {});

@@ -33,7 +33,7 @@ void onBackupExtractFile(TRecoveryView& view, const std::wstring& fileName)
 }
 
 void RestoreEntry(TRecoveryView& view, TArchiveReader& reader, const TArchiveEntry& entry,
-                  const std::wstring& installFolder)
+                  const std::wstring& installFolder, TKnownFolders& folders)
 {
     // The backup never holds the installer's own folders: an entry there is not one it made.
     const TEntryTarget decided = EntryTarget(installFolder, L"", entry.name);
@@ -54,18 +54,18 @@ void RestoreEntry(TRecoveryView& view, TArchiveReader& reader, const TArchiveEnt
     };
     // Nobody is asked during the recovery: a file that cannot be created is a failed attempt.
     const TPlaceResult placed =
-        PlaceEntry(reader, entry, *target, progress, [](const std::wstring&) { return false; });
+        PlaceEntry(reader, entry, *target, folders, progress, [](const std::wstring&) { return false; });
     if (placed != TPlaceResult::Written)
         throw std::runtime_error("Cannot create the file " + Utf8FromWide(*target));
 }
 
 // True when the entry was written or found unchanged within its attempts.
 bool RestoreWithAttempts(TRecoveryView& view, TArchiveReader& reader, const TArchiveEntry& entry,
-                         const std::wstring& installFolder)
+                         const std::wstring& installFolder, TKnownFolders& folders)
 {
     for (int attempt = 1;; ++attempt) {
         try {
-            RestoreEntry(view, reader, entry, installFolder);
+            RestoreEntry(view, reader, entry, installFolder, folders);
             return true;
         } catch (const std::exception& error) {
             LogAddError(WithArgument(Text(msgInstallErrorRestoreQuestion), ExceptionMessage(error)));
@@ -82,8 +82,9 @@ bool RestoreArchive(TFInstall& form, TRecoveryView& view)
     const std::vector<TArchiveEntry>& entries = reader.Entries();
     view.StartEntries(int(entries.size()));
     bool everyEntry = true;
+    TKnownFolders folders;
     for (const TArchiveEntry& entry : entries) {
-        if (!RestoreWithAttempts(view, reader, entry, form.AdrInstall)) everyEntry = false;
+        if (!RestoreWithAttempts(view, reader, entry, form.AdrInstall, folders)) everyEntry = false;
         view.EntryDone();
     }
     return !entries.empty() && everyEntry;

@@ -14,6 +14,11 @@ T& Get(TFInstall& form, const wchar_t* name)
 }
 }
 
+TFormRecoveryView::TFormRecoveryView(TFInstall& form)
+    : FForm(form), FPacer{&Get<TLabel>(form, L"lblFileNameRecov"), &Get<TProgressBar>(form, L"ProgressBarRecov")}
+{
+}
+
 void TFormRecoveryView::ShowRunning()
 {
     FForm.ActivatePage(tsObnova);

@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/PaintPacer.h"
+
 #include <string>
 
 class TFInstall;
@@ -20,10 +22,11 @@ public:
     virtual void ShowOutcome(const std::wstring& text) = 0;
 };
 
-// The wizard's recovery page tsObnova.
+// The wizard's recovery page tsObnova; its file name and bar are painted at
+// a human rate while the view lives.
 class TFormRecoveryView : public TRecoveryView {
 public:
-    explicit TFormRecoveryView(TFInstall& form) : FForm(form) {}
+    explicit TFormRecoveryView(TFInstall& form);
     void ShowRunning() override;
     void StartEntries(int count) override;
     void ShowFile(const std::wstring& name) override;
@@ -33,4 +36,5 @@ public:
 
 private:
     TFInstall& FForm;
+    TPaintPacer FPacer;
 };

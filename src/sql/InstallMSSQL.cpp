@@ -16,6 +16,7 @@
 #include "sql/ShellExecuteWait.h"
 #include "ui/Label.h"
 #include "ui/MessageDlg.h"
+#include "ui/PaintPacer.h"
 #include "ui/Panel.h"
 #include "ui/ProgressBar.h"
 #include "wizard/FInstall.h"
@@ -36,14 +37,15 @@ void Repaint(const TControl& control)
     if (control.Handle()) UpdateWindow(control.Handle());
 }
 
-// ProgressDownload as the download's bar.
+// ProgressDownload as the download's bar, painted at a human rate.
 class TDownloadBar : public TProgressTarget {
 public:
-    explicit TDownloadBar(TProgressBar& bar) : FBar(bar) { FBar.SetRange(0, 100); }
+    explicit TDownloadBar(TProgressBar& bar) : FBar(bar), FPacer{&bar} { FBar.SetRange(0, 100); }
     void SetPosition(int percent) override { FBar.SetPosition(percent); }
 
 private:
     TProgressBar& FBar;
+    TPaintPacer FPacer;
 };
 
 // A file to use and where it came from, which decides whether it may run.

@@ -11,7 +11,11 @@ TImage::TImage(TWinControl* parent, std::wstring name) : TControl(parent, std::m
     CreateChildWindow(L"STATIC", SS_OWNERDRAW | SS_NOTIFY);
 }
 
-TImage::~TImage() { FreePicture(); }
+TImage::~TImage()
+{
+    FreeScaled();
+    FreePicture();
+}
 
 void TImage::LoadBitmapFile(const std::wstring& path)
 {
@@ -40,6 +44,7 @@ void TImage::LoadBitmapResource(const wchar_t* name)
 void TImage::TakePicture(HANDLE picture, UINT type, const std::wstring& what)
 {
     if (!picture) ThrowLastError(what);
+    FreeScaled();
     FreePicture();
     picture_ = picture;
     type_ = type;
@@ -90,20 +95,64 @@ RECT TImage::PictureRect(const RECT& frame) const
     return {left, top, left + width, top + height};
 }
 
+void TImage::FreeScaled()
+{
+    if (scaled_) DeleteObject(scaled_);
+    scaled_ = nullptr;
+}
+
+// A new size is drawn anew at the next paint; the old bitmap goes at once.
+void TImage::PlaceAt(const RECT& deviceRect)
+{
+    TControl::PlaceAt(deviceRect);
+    if (deviceRect.right - deviceRect.left != scaledFor_.width || deviceRect.bottom - deviceRect.top != scaledFor_.height)
+        FreeScaled();
+}
+
+// The background and the picture stretched with HALFTONE, which is slow
+// enough to be worth doing once for a size rather than at every paint.
+void TImage::DrawScaled(HDC target, const TScaledFor& key)
+{
+    FreeScaled();
+    scaled_ = CreateCompatibleBitmap(target, key.width, key.height);
+    if (!scaled_) return;
+    scaledFor_ = key;
+    HDC dc = CreateCompatibleDC(target);
+    HGDIOBJ previousScaled = SelectObject(dc, scaled_);
+    const RECT frame{0, 0, key.width, key.height};
+    FillRect(dc, &frame, Parent()->BackgroundBrush());
+    if (picture_ && size_.cx > 0 && size_.cy > 0) {
+        const RECT r = PictureRect(frame);
+        if (type_ == IMAGE_ICON) {
+            DrawIconEx(dc, r.left, r.top, static_cast<HICON>(picture_), r.right - r.left, r.bottom - r.top, 0, nullptr,
+                       DI_NORMAL);
+        } else {
+            HDC source = CreateCompatibleDC(target);
+            HGDIOBJ previous = SelectObject(source, picture_);
+            SetStretchBltMode(dc, HALFTONE);
+            StretchBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, source, 0, 0, size_.cx, size_.cy,
+                       SRCCOPY);
+            SelectObject(source, previous);
+            DeleteDC(source);
+        }
+    }
+    SelectObject(dc, previousScaled);
+    DeleteDC(dc);
+}
+
 void TImage::DrawItem(const DRAWITEMSTRUCT& item)
 {
-    FillRect(item.hDC, &item.rcItem, Parent()->BackgroundBrush());
-    if (!picture_ || size_.cx <= 0 || size_.cy <= 0) return;
-    const RECT r = PictureRect(item.rcItem);
-    if (type_ == IMAGE_ICON) {
-        DrawIconEx(item.hDC, r.left, r.top, static_cast<HICON>(picture_), r.right - r.left, r.bottom - r.top, 0,
-                   nullptr, DI_NORMAL);
+    const RECT& r = item.rcItem;
+    const TScaledFor key{r.right - r.left, r.bottom - r.top, Dpi(), Parent()->Color()};
+    if (key.width <= 0 || key.height <= 0) return;
+    if (!scaled_ || !(key == scaledFor_)) DrawScaled(item.hDC, key);
+    if (!scaled_) {
+        FillRect(item.hDC, &r, Parent()->BackgroundBrush());
         return;
     }
     HDC source = CreateCompatibleDC(item.hDC);
-    HGDIOBJ previous = SelectObject(source, picture_);
-    SetStretchBltMode(item.hDC, HALFTONE);
-    StretchBlt(item.hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, source, 0, 0, size_.cx, size_.cy, SRCCOPY);
+    HGDIOBJ previous = SelectObject(source, scaled_);
+    BitBlt(item.hDC, r.left, r.top, key.width, key.height, source, 0, 0, SRCCOPY);
     SelectObject(source, previous);
     DeleteDC(source);
 }

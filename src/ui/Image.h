@@ -6,7 +6,9 @@
 
 // A picture (bitmap or icon) from the program's resources or a file, drawn
 // at its size in design pixels, smaller where the control is smaller, and
-// centred in the control. OnClick runs when the user clicks it.
+// centred in the control. OnClick runs when the user clicks it. The picture
+// is scaled once for the control's size and DPI and kept as a bitmap of the
+// control's size, which every paint copies as it is.
 class TImage : public TControl {
 public:
     TImage(TWinControl* parent, std::wstring name);
@@ -24,13 +26,26 @@ public:
 
     void HandleCommand(WORD code) override;
     void DrawItem(const DRAWITEMSTRUCT& item) override;
+    void PlaceAt(const RECT& deviceRect) override;
 
 private:
+    // What the kept bitmap was drawn for.
+    struct TScaledFor {
+        int width = 0, height = 0;
+        UINT dpi = 0;
+        COLORREF background = 0;
+        bool operator==(const TScaledFor&) const = default;
+    };
+
     void TakePicture(HANDLE picture, UINT type, const std::wstring& what);
     void FreePicture();
+    void FreeScaled();
     RECT PictureRect(const RECT& frame) const;
+    void DrawScaled(HDC target, const TScaledFor& key);
 
     HANDLE picture_ = nullptr;
     UINT type_ = IMAGE_BITMAP;
     SIZE size_{};
+    HBITMAP scaled_ = nullptr;
+    TScaledFor scaledFor_;
 };

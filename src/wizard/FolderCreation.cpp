@@ -31,17 +31,25 @@ bool IsFolder(const std::wstring& path)
 
 bool CreateFolderWithParents(const std::wstring& folder)
 {
+    return TKnownFolders().Create(folder);
+}
+
+bool TKnownFolders::Create(const std::wstring& folder)
+{
+    if (folders_.contains(folder)) return true;
     const std::optional<size_t> root = RootLength(folder);
     if (!root) return false;
     size_t end = *root;
     do {
         end = folder.find(L'\\', end + 1);
         const std::wstring level = folder.substr(0, end);
+        if (level.size() <= *root || level.back() == L'\\' || folders_.contains(level)) continue;
         // An existing folder may answer with an error other than "already exists" (access denied
         // on a protected one), so whatever the answer, what counts is that the folder is there.
-        if (level.size() > *root && level.back() != L'\\' && !CreateDirectoryW(level.c_str(), nullptr) &&
-            !IsFolder(level))
-            return false;
+        if (!CreateDirectoryW(level.c_str(), nullptr) && !IsFolder(level)) return false;
+        folders_.insert(level);
     } while (end != std::wstring::npos);
-    return IsFolder(folder);
+    if (!folders_.contains(folder) && !IsFolder(folder)) return false;
+    folders_.insert(folder);
+    return true;
 }

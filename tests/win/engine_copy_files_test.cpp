@@ -13,6 +13,7 @@
 #include "log/InstallLog.h"
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/SetupDat.h"
+#include "setupdat/SystemOemCodePage.h"
 #include "support/HeldFile.h"
 #include "support/ModalProbe.h"
 #include "support/TestFiles.h"
@@ -628,6 +629,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnchangedTarget, testing::Values(
     UnchangedCase{"library 1", 3, 23, false},
     UnchangedCase{"library 12", 4, 10, false},
     UnchangedCase{"library", 4, 10, false}));
+
+// The run takes a folder it has made as there; removed behind its back, the
+// folder is made again when the next file in it cannot be created.
+TEST_F(CopyFilesWithPackages, AFolderRemovedAfterTheRunMadeItIsMadeAgainForTheNextFile)
+{
+    TArchiveReader reader(PackageFixtureFolder() + L"base-plain.zip", "", SystemOemCodePage());
+    const auto library = std::find_if(reader.Entries().begin(), reader.Entries().end(),
+                                      [](const TArchiveEntry& entry) { return entry.name == L"System/Tisk.dll"; });
+    ASSERT_NE(library, reader.Entries().end());
+    const std::wstring target = installFolder + L"System\\Tisk.dll";
+    const TExtractProgress progress = [](std::uint64_t, std::uint64_t) { return true; };
+    int failures = 0;
+    const TCreateFailure tryAgain = [&](const std::wstring&) { return ++failures < 3; };
+    TKnownFolders folders;
+
+    ASSERT_EQ(PlaceEntry(reader, *library, target, folders, progress, tryAgain), TPlaceResult::Written);
+    fs::remove_all(fs::path(installFolder + L"System"));
+    ASSERT_FALSE(Exists(installFolder + L"System"));
+    EXPECT_EQ(PlaceEntry(reader, *library, target, folders, progress, tryAgain), TPlaceResult::Written);
+
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(ReadFile(target), Packed(L"System\\Tisk.dll"));
+}
 
 TEST(UnchangedTargetMissing, IsNeverUnchanged)
 {

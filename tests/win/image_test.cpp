@@ -1,5 +1,6 @@
 #include "base/TempFolder.h"
 #include "base/Win32Error.h"
+#include "support/CountedImport.h"
 #include "support/KitTestForm.h"
 #include "ui/Image.h"
 #include "ui/Resource.h"
@@ -37,6 +38,45 @@ std::string BitmapFile(int width, int height)
     for (int i = 0; i < 6; ++i) Put<std::uint32_t>(bytes, 0);
     bytes.append(size_t(row * height), '\x80');
     return bytes;
+}
+
+// The calls that draw a picture at a size other than its own.
+int scalings = 0;
+TPatchedImport* stretchBlt = nullptr;
+TPatchedImport* drawIconEx = nullptr;
+
+BOOL WINAPI CountedStretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                              int sourceWidth, int sourceHeight, DWORD operation)
+{
+    ++scalings;
+    return reinterpret_cast<decltype(&StretchBlt)>(stretchBlt->Original())(
+        target, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, operation);
+}
+
+BOOL WINAPI CountedDrawIconEx(HDC target, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH brush,
+                              UINT flags)
+{
+    ++scalings;
+    return reinterpret_cast<decltype(&DrawIconEx)>(drawIconEx->Original())(target, x, y, icon, width, height, step,
+                                                                            brush, flags);
+}
+
+void RepaintTimes(const TImage& image, int times)
+{
+    for (int i = 0; i < times; ++i)
+        RedrawWindow(image.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+// Whether the control, as it is on the screen, shows anything but background
+// inside the rectangle (in device pixels).
+bool ShowsPictureIn(const TImage& image, COLORREF background, const RECT& area)
+{
+    HDC dc = GetDC(image.Handle());
+    bool shown = false;
+    for (int y = area.top; y < area.bottom && !shown; ++y)
+        for (int x = area.left; x < area.right && !shown; ++x) shown = GetPixel(dc, x, y) != background;
+    ReleaseDC(image.Handle(), dc);
+    return shown;
 }
 }
 
@@ -114,4 +154,47 @@ TEST(Image, DrawsItsPictureCentredAndNeverBeyondTheControl)
     SelectObject(dc, previous);
     DeleteObject(canvas);
     DeleteDC(dc);
+}
+
+TEST(Image, StretchesItsPictureOncePerSizeAndCopiesItAtEveryPaint)
+{
+    TPatchedImport stretch(L"gdi32.dll", "StretchBlt", reinterpret_cast<void*>(&CountedStretchBlt));
+    TPatchedImport icon(L"user32.dll", "DrawIconEx", reinterpret_cast<void*>(&CountedDrawIconEx));
+    ASSERT_TRUE(stretch.Patched() && icon.Patched());
+    stretchBlt = &stretch;
+    drawIconEx = &icon;
+    const std::wstring bitmap = TempFolderPath() + L"NorvikImageTest paint.bmp";
+    WriteFile(bitmap, BitmapFile(90, 30));
+
+    struct PictureCase {
+        const char* label;
+        void (*load)(TImage&, const std::wstring& bitmap);
+    };
+    const PictureCase cases[] = {
+        {"bitmap", [](TImage& image, const std::wstring& file) { image.LoadBitmapFile(file); }},
+        {"icon", [](TImage& image, const std::wstring&) { image.LoadIconResource(L"MAINICON", 48); }},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        TKitTestForm form;
+        TImage* logo = form.Add<TImage>(L"imgNvPradel");
+        logo->SetBounds(10, 10, 120, 80);
+        c.load(*logo, bitmap);
+        scalings = 0;
+        form.Show();
+        UpdateWindow(form.Handle());
+        RepaintTimes(*logo, 20);
+        EXPECT_EQ(scalings, 1) << "scaled at its first paint, copied at the others";
+        // Centred: the picture (at most 90 × 48) leaves the edges to the background.
+        EXPECT_TRUE(ShowsPictureIn(*logo, form.Color(), {15, 16, 105, 64}));
+        EXPECT_FALSE(ShowsPictureIn(*logo, form.Color(), {0, 0, 120, 16}));
+
+        // Laid out smaller, it is scaled once more, and the picture shrinks into the new size.
+        logo->SetBounds(10, 10, 40, 20);
+        RepaintTimes(*logo, 20);
+        EXPECT_EQ(scalings, 2);
+        EXPECT_TRUE(ShowsPictureIn(*logo, form.Color(), {0, 0, 40, 20}));
+    }
+    DeleteFileW(bitmap.c_str());
+    stretchBlt = drawIconEx = nullptr;
 }

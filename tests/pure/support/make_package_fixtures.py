@@ -63,6 +63,11 @@ ENTRY_FILES = {
     "Next.txt": b"the entry after",
 }
 
+# An installation of many small files in folders three deep, as the client's
+# reports lie, where the backup saves them too: 2,000 files in 20 folders.
+SMALL_FILES = {f"Help/Sestavy/Modul{folder:02}/Sestava{n:04}.txt": b"sestava %d\n" % n * (n % 7 + 1)
+               for folder in range(20) for n in range(folder * 100, folder * 100 + 100)}
+
 HOSTILE_NAMES = {
     "parent": "../escape.txt",
     "drive": "C:\\escape.txt",
@@ -358,6 +363,8 @@ def main():
     pack_with_python(output / "Extensionless.zip", {"extensionless.txt": b"found as .zip"})
     pack_with_python(output / "empty.zip", {})
     write_tree(output / "aes-tree", AES_FILES)
+    write_tree(output / "small-files-tree", SMALL_FILES)
+    pack_with_tool(output / "small-files.zip", SMALL_FILES, "7z-aes256")
     make_aes_packages(output)
     if len(sys.argv) > 2:
         pack_with_norvik_pack(pathlib.Path(sys.argv[2]), output / "aes-norvikpack.zip", AES_FILES)
