@@ -424,9 +424,28 @@ void ReportIncompleteUndo(const std::wstring& targetFolder)
     ShowError(WithArgument(Text(msgUndoIncomplete), FolderWithDelimiter(targetFolder) + kJournalFolder));
 }
 
+namespace {
+// A file whose new version never took its name would be gone in both
+// versions once the journal goes: its previous version stays instead.
+void PutBackWhereNothingArrived(const std::wstring& target, const std::vector<TRollbackRecord>& records)
+{
+    for (const TRollbackRecord& record : records) {
+        const std::wstring path = target + record.path;
+        const std::wstring kept = target + kKeptFolder + record.keptName;
+        if (record.kind != TRollbackKind::Replacing || Exists(path) || !Exists(kept)) continue;
+        if (MoveFileExW(kept.c_str(), path.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
+            SetFileAttributesW(path.c_str(), record.attributes);
+        else
+            LogAddError(L"Cannot put back the previous version of " + path + L" (" + std::to_wstring(GetLastError()) + L")");
+    }
+}
+}
+
 void DiscardRollbackJournal(const std::wstring& targetFolder)
 {
     const std::wstring target = FolderWithDelimiter(targetFolder);
-    RemoveLeftovers(target, ReadRecords(target));
+    const std::vector<TRollbackRecord> records = ReadRecords(target);
+    RemoveLeftovers(target, records);
+    PutBackWhereNothingArrived(target, records);
     RemoveJournalFiles(target);
 }

@@ -85,5 +85,7 @@ bool UndoJournalledRun(const std::wstring& targetFolder);
 // Tells the user that the undo did not complete, and where the journal and
 // the kept previous versions stay.
 void ReportIncompleteUndo(const std::wstring& targetFolder);
-// Keeps the folder as the journal's run left it, without its leftovers.
+// Keeps the folder as the journal's run left it, without its leftovers; a
+// file that the run took away without giving its new version gets its
+// previous version back.
 void DiscardRollbackJournal(const std::wstring& targetFolder);

@@ -29,6 +29,7 @@
 #include "ui/Form.h"
 #include "ui/Label.h"
 #include "wizard/FInstall.h"
+#include "wizard/FolderCreation.h"
 #include "wizard/MessageText.h"
 
 #include <gtest/gtest.h>
@@ -399,39 +400,52 @@ TEST_F(RollbackWithPackages, ASameRunRestoreWhoseUndoFailsSaysSoAndKeepsTheJourn
 
 // The previous version is in the journal when its replacement cannot take the
 // name (the part file is held) and the user gives up: the target is missing
-// until the journal's undo, which also removes the part file, gives it back.
-TEST_F(RollbackWithPackages, APreviousVersionKeptForAReplacementThatFailsComesBackWithTheUndo)
+// until the journal goes, by its undo or because the user keeps what the run
+// left; either way the previous version comes back and the part file goes.
+TEST_F(RollbackWithPackages, APreviousVersionKeptForAReplacementThatFailsComesBackWhenTheJournalGoes)
 {
-    TScratchFolder scratch{"norvik-journal-"};
-    const std::wstring folder = scratch.Folder() + L"Norvik";
-    const std::wstring target = folder + L"\\en.txt";
-    WriteFile(target, "previous English");
-    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
-    TArchiveReader reader(PackageFixtureFolder() + L"lang-en.zip", "", SystemOemCodePage());
-    const TArchiveEntry& entry = reader.Entries().at(0);
-    {
-        TRollbackJournal journal(folder);
-        const TKeptVersion kept = journal.ReplacingFile(target, GetFileAttributesW(target.c_str()));
-        std::optional<THeldFile> heldPart;
-        int askedToRetry = 0;
-        const TPlaceResult placed = PlaceEntry(
-            reader, entry, target, [](std::uint64_t, std::uint64_t) { return true; },
-            [&](const std::wstring&) { return ++askedToRetry < 3; },
-            [&](const std::wstring& replaced) {
-                journal.KeepPreviousVersion(replaced, kept);
-                heldPart.emplace(target + std::wstring(kPartSuffix), L"exclusive");
-                return kept.spelled;
-            });
-        ASSERT_TRUE(heldPart && heldPart->Held());
-        EXPECT_EQ(placed, TPlaceResult::NotCreated);
-        EXPECT_EQ(askedToRetry, 3);
-        EXPECT_FALSE(fs::exists(fs::path(target)));
+    const struct {
+        const char* name;
+        std::function<void(const std::wstring&)> end;
+    } endings[] = {
+        {"undone", [](const std::wstring& folder) { EXPECT_TRUE(UndoJournalledRun(folder)); }},
+        {"kept as the run left it", [](const std::wstring& folder) { DiscardRollbackJournal(folder); }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        TScratchFolder scratch{"norvik-journal-"};
+        const std::wstring folder = scratch.Folder() + L"Norvik";
+        const std::wstring target = folder + L"\\en.txt";
+        WriteFile(target, "previous English");
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
+        TArchiveReader reader(PackageFixtureFolder() + L"lang-en.zip", "", SystemOemCodePage());
+        const TArchiveEntry& entry = reader.Entries().at(0);
+        {
+            TRollbackJournal journal(folder);
+            const TKeptVersion kept = journal.ReplacingFile(target, GetFileAttributesW(target.c_str()));
+            std::optional<THeldFile> heldPart;
+            int askedToRetry = 0;
+            TKnownFolders folders;
+            const TPlaceResult placed = PlaceEntry(
+                reader, entry, target, folders, [](std::uint64_t, std::uint64_t) { return true; },
+                [&](const std::wstring&) { return ++askedToRetry < 3; },
+                [&](const std::wstring& replaced) {
+                    journal.KeepPreviousVersion(replaced, kept);
+                    heldPart.emplace(target + std::wstring(kPartSuffix), L"exclusive");
+                    return kept.spelled;
+                });
+            ASSERT_TRUE(heldPart && heldPart->Held());
+            EXPECT_EQ(placed, TPlaceResult::NotCreated);
+            EXPECT_EQ(askedToRetry, 3);
+            EXPECT_FALSE(fs::exists(fs::path(target)));
+        }
+        end(folder);
+        EXPECT_FALSE(HasRollbackJournal(folder));
+        EXPECT_EQ(ReadFile(target), "previous English");
+        EXPECT_NE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     }
-    EXPECT_TRUE(UndoJournalledRun(folder));
-    EXPECT_EQ(ReadFile(target), "previous English");
-    EXPECT_NE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
-    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 // The installer's run in a process of its own, to be killed by this one.
