@@ -66,7 +66,8 @@ std::string KeyIdText(const TMinisignKeyId& keyId)
         std::snprintf(digits, sizeof digits, "%02X", unsigned(*byte));
         text += digits;
     }
-    return text;
+    const std::size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
+    return text.substr(first);
 }
 
 std::optional<std::string> DecodeBase64(std::string_view text)

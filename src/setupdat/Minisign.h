@@ -24,7 +24,8 @@ struct TMinisignPublicKey {
     std::array<std::uint8_t, 32> key{};
 };
 
-// The key id as minisign prints it: 16 hexadecimal digits, most significant first.
+// The key id as minisign prints it: a hexadecimal number without leading
+// zeros, so up to 16 digits.
 std::string KeyIdText(const TMinisignKeyId& keyId);
 
 // The public-key line ("RW…"), or a whole .pub file with its untrusted comment

@@ -91,6 +91,15 @@ TEST(SignedDescription, TheOtherKeyIsNamedAsMinisignNamesIt)
                 HasSubstr(KeyIdText(other->keyId)));
 }
 
+// minisign prints the id as a number, which one key in sixteen begins with a zero digit of.
+TEST(SignedDescription, AKeyIdIsWrittenWithoutLeadingZerosAsMinisignWritesIt)
+{
+    EXPECT_EQ(KeyIdText({0x6B, 0x65, 0xF2, 0x9A, 0x21, 0x4B, 0x0F, 0x03}), "30F4B219AF2656B");
+    EXPECT_EQ(KeyIdText({0x6B, 0x65, 0xF2, 0x9A, 0x21, 0x4B, 0x0F, 0x13}), "130F4B219AF2656B");
+    EXPECT_EQ(KeyIdText({0x0B, 0, 0, 0, 0, 0, 0, 0}), "B");
+    EXPECT_EQ(KeyIdText({}), "0");
+}
+
 TEST(MinisignPublicKey, TakesTheKeyLineOrTheWholeFileAndNothingElse)
 {
     const std::string pub = SetupDatFixtureBytes("maker.pub");
