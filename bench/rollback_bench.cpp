@@ -91,12 +91,15 @@ std::map<std::wstring, std::uint64_t> FileNumbers(const std::wstring& folder)
     return numbers;
 }
 
-// The files of the earlier installation that the copy left as they were.
+// The package's files of the earlier installation that the copy left as they
+// were; Norvik.INI is none of them, the copy edits it where it lies.
 std::vector<std::wstring> LeftAlone(const std::map<std::wstring, std::uint64_t>& before, const std::wstring& folder)
 {
     const std::map<std::wstring, std::uint64_t> after = FileNumbers(folder);
+    const std::wstring configuration = folder + L"\\Norvik.INI";
     std::vector<std::wstring> left;
     for (const auto& [path, number] : before) {
+        if (path == configuration) continue;
         const auto now = after.find(path);
         if (now == after.end() || now->second == number) left.push_back(path);
     }
@@ -147,12 +150,12 @@ int main()
     const auto timedUpdate = [&](const std::function<void()>& update) {
         WriteThrough(form.AdrInstall);
         const std::map<std::wstring, std::uint64_t> before = FileNumbers(form.AdrInstall);
-        files = before.size();
+        files = before.size() - before.count(form.AdrInstall + L"\\Norvik.INI");
         const double seconds = Seconds(update);
         const std::vector<std::wstring> left = LeftAlone(before, form.AdrInstall);
         if (!left.empty()) {
             std::fwprintf(stderr, L"rollback_bench: the update left %zu of %zu files alone, %ls the first\n",
-                          left.size(), before.size(), left.front().c_str());
+                          left.size(), files, left.front().c_str());
             everyFileReplaced = false;
         }
         return seconds;
