@@ -58,9 +58,10 @@ demo: bootstrap
 screenshots: bootstrap
 	@scripts/screenshots
 
-# Speed and memory targets (not part of the tests).
+# Speed and memory targets (not part of the tests); BENCH_ROUNDS alternating rounds of each timing under Wine.
+BENCH_ROUNDS ?= 3
 bench: bootstrap
-	@scripts/bench
+	@NORVIK_BENCH_ROUNDS=$(BENCH_ROUNDS) scripts/bench
 
 # Every fuzz harness for FUZZ_SECONDS each (not part of the tests, which replay the seeds).
 FUZZ_SECONDS ?= 60
