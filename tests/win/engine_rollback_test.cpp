@@ -44,6 +44,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -444,7 +445,9 @@ TEST_F(RollbackWithPackages, APreviousVersionKeptForAReplacementThatFailsComesBa
         EXPECT_EQ(ReadFile(target), "previous English");
         EXPECT_NE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
         SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+        std::vector<std::wstring> left;
+        for (const fs::directory_entry& item : fs::directory_iterator(folder)) left.push_back(item.path().filename());
+        EXPECT_EQ(left, std::vector<std::wstring>{L"en.txt"}) << "the part file or the journal stayed";
     }
 }
 

@@ -11,12 +11,15 @@ THeldFile::THeldFile(const std::wstring& path, const wchar_t* sharing)
         return;
     CloseHandle(FProcess.hThread);
     const std::wstring marker = path + L".held";
-    for (const ULONGLONG end = GetTickCount64() + 10000; GetTickCount64() < end; Sleep(20))
+    const ULONGLONG end = GetTickCount64() + 10000;
+    for (; GetTickCount64() < end; Sleep(20))
         if (GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES) {
             FHeld = true;
             break;
         }
-    DeleteFileW(marker.c_str());
+    // The marker shows before the program has closed it, and an open marker cannot be deleted.
+    while (!DeleteFileW(marker.c_str()) && GetLastError() == ERROR_SHARING_VIOLATION && GetTickCount64() < end)
+        Sleep(10);
 }
 
 THeldFile::~THeldFile()
