@@ -34,60 +34,52 @@ double Seconds(const std::function<void()>& step)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Calls `visit` with the path of every file below the folder.
+template <class TVisit>
+void ForEachFileBelow(const std::wstring& folder, TVisit visit)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring path = folder + L"\\" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ForEachFileBelow(path, visit);
+        else
+            visit(path);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
 // An installation's files have long been on the disk when an update replaces
 // them. Files written a moment ago may not be: the system frees their space
 // for less, which would favour the run that drops them earliest.
 void WriteThrough(const std::wstring& folder)
 {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const std::wstring path = folder + L"\\" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            WriteThrough(path);
-            continue;
-        }
+    ForEachFileBelow(folder, [](const std::wstring& path) {
         HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) continue;
+        if (file == INVALID_HANDLE_VALUE) return;
         FlushFileBuffers(file);
         CloseHandle(file);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    });
 }
 
 // The file system's number of every file below the folder: a file that was
 // replaced, not rewritten where it lay, has a new one.
-void AddFileNumbers(const std::wstring& folder, std::map<std::wstring, std::uint64_t>& numbers)
+std::map<std::wstring, std::uint64_t> FileNumbers(const std::wstring& folder)
 {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const std::wstring path = folder + L"\\" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            AddFileNumbers(path, numbers);
-            continue;
-        }
+    std::map<std::wstring, std::uint64_t> numbers;
+    ForEachFileBelow(folder, [&](const std::wstring& path) {
         HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, 0, nullptr);
         BY_HANDLE_FILE_INFORMATION information{};
         if (file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &information))
             numbers[path] = (std::uint64_t(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
         if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-}
-
-std::map<std::wstring, std::uint64_t> FileNumbers(const std::wstring& folder)
-{
-    std::map<std::wstring, std::uint64_t> numbers;
-    AddFileNumbers(folder, numbers);
+    });
     return numbers;
 }
 

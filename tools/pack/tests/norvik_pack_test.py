@@ -452,17 +452,24 @@ def unicode_path_field(stored, name):
     return b"up" + len(data).to_bytes(2, "little") + data
 
 
-class EntryNamesCheckTest(ToolTestCase):
-    """check tells the maker how the installer reads each name that has no UTF-8 flag and is not ASCII."""
+class OnePackageTestCase(ToolTestCase):
+    """An unsigned description of the one package PACKAGE, packed in a folder of its own."""
+    PACKAGE = None
+
     def setUp(self):
         self.work = pathlib.Path(tempfile.mkdtemp(prefix="norvik-pack-"))
-        zip_files = "<ZipFiles><ZipFile><FileName>Names.zip</FileName></ZipFile></ZipFiles>"
+        zip_files = f"<ZipFiles><ZipFile><FileName>{self.PACKAGE}</FileName></ZipFile></ZipFiles>"
         (self.work / "setup.xml").write_bytes(description_xml(zip_files=zip_files))
         result = self.tool("pack-setup", self.work / "setup.xml", self.work / "setup.dat")
         self.assertEqual(result.returncode, 0, result.stderr)
 
     def tearDown(self):
         shutil.rmtree(self.work)
+
+
+class EntryNamesCheckTest(OnePackageTestCase):
+    """check tells the maker how the installer reads each name that has no UTF-8 flag and is not ASCII."""
+    PACKAGE = "Names.zip"
 
     def check(self):
         result = self.tool("check", self.work / "setup.dat", "--public-key", "none")
@@ -495,19 +502,10 @@ class EntryNamesCheckTest(ToolTestCase):
         self.assertEqual(self.check(), [])
 
 
-class InstallerFoldersTest(ToolTestCase):
+class InstallerFoldersTest(OnePackageTestCase):
     """The installer's journal and backups in an installed folder never reach a package."""
+    PACKAGE = "Installed.zip"
     LEFT_OUT = ": the installer keeps its own files there and refuses a package's"
-
-    def setUp(self):
-        self.work = pathlib.Path(tempfile.mkdtemp(prefix="norvik-pack-"))
-        zip_files = "<ZipFiles><ZipFile><FileName>Installed.zip</FileName></ZipFile></ZipFiles>"
-        (self.work / "setup.xml").write_bytes(description_xml(zip_files=zip_files))
-        result = self.tool("pack-setup", self.work / "setup.xml", self.work / "setup.dat")
-        self.assertEqual(result.returncode, 0, result.stderr)
-
-    def tearDown(self):
-        shutil.rmtree(self.work)
 
     def check(self):
         return self.tool("check", self.work / "setup.dat", "--public-key", "none")
