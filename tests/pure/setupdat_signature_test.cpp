@@ -84,7 +84,7 @@ TEST(SignedDescription, TheOtherKeyIsNamedAsMinisignNamesIt)
     ASSERT_TRUE(other);
     // minisign's own comment line ends with the id it prints.
     const std::string firstLine = pub.substr(0, pub.find('\n'));
-    EXPECT_EQ(firstLine.substr(firstLine.size() - 16), KeyIdText(other->keyId));
+    EXPECT_EQ(firstLine.substr(firstLine.rfind(' ') + 1), KeyIdText(other->keyId));
 
     TSetupDat setupDat(MakerHooks());
     EXPECT_THAT(Utf8FromWide(setupDat.ReadSetupDat(SetupDatFixture("signed-other-key.zip")).Cause),
