@@ -85,7 +85,7 @@ bool FileHoldsEntry(const std::wstring& file, const TArchiveEntry& entry)
 }
 
 bool TArchiveReader::ExtractToFile(const TArchiveEntry& entry, const std::wstring& file,
-                                   const TExtractProgress& progress)
+                                   const TExtractProgress& progress, const TWrittenFile& finish)
 {
     TBinaryFile out(file, TBinaryFile::TMode::Write);
     if (!out.IsOpen()) throw TEntryFileNotCreated("Cannot create the file " + Utf8FromWide(file));
@@ -99,6 +99,10 @@ bool TArchiveReader::ExtractToFile(const TArchiveEntry& entry, const std::wstrin
             if (progress && !progress(done, entry.size)) throw TExtractionStopped();
         };
         ReadZipEntry(FArchive.get(), entry.index, FPassword, write, FKeysAhead ? &*FKeysAhead : nullptr);
+        if (finish) {
+            if (!out.Flush()) throw std::runtime_error("Cannot write the file " + Utf8FromWide(file));
+            finish(out.Stream());
+        }
         if (!out.Close()) throw std::runtime_error("Cannot write the file " + Utf8FromWide(file));
     } catch (const TExtractionStopped&) {
         out.Close();

@@ -4,6 +4,7 @@
 #include "setupdat/ZipHandles.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -44,6 +45,9 @@ bool FileHoldsEntry(const std::wstring& file, const TArchiveEntry& entry);
 // much; false stops the extraction of the entry.
 using TExtractProgress = std::function<bool(std::uint64_t done, std::uint64_t size)>;
 
+// The file an entry was written to, open for writing.
+using TWrittenFile = std::function<void(std::FILE* file)>;
+
 // An archive opened for reading, with its entries listed in stored order.
 class TArchiveReader {
 public:
@@ -65,7 +69,10 @@ public:
     // return true, no file is left at `file`. Throws TEntryFileNotCreated when
     // the file cannot be created, TZipEntryError for an entry that cannot be
     // read (damage, a wrong password) and std::runtime_error when writing fails.
-    bool ExtractToFile(const TArchiveEntry& entry, const std::wstring& file, const TExtractProgress& progress);
+    // `finish` gets the complete file, its bytes handed to the system, before
+    // it is closed; what it throws fails the extraction.
+    bool ExtractToFile(const TArchiveEntry& entry, const std::wstring& file, const TExtractProgress& progress,
+                       const TWrittenFile& finish = {});
 
 private:
     std::string FPath;

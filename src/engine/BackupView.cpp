@@ -17,18 +17,19 @@ TProgressBar& ProgressBar(TFInstall& form)
 }
 }
 
-TFormBackupView::TFormBackupView(TFInstall& form) : FForm(form), FPacer{&FileNameLabel(form), &ProgressBar(form)} {}
+TFormBackupView::TFormBackupView(TFInstall& form) : FForm(form) {}
 
 void TFormBackupView::StartFiles(int count)
 {
+    FPacer.ShowWaiting();
     ProgressBar(FForm).SetRange(0, count);
     ProgressBar(FForm).SetPosition(0);
 }
 
 void TFormBackupView::ShowFile(const std::wstring& path, int index)
 {
-    FileNameLabel(FForm).SetCaption(path);
-    ProgressBar(FForm).SetPosition(index);
+    FPacer.SetCaption(FileNameLabel(FForm), path);
+    FPacer.SetPosition(ProgressBar(FForm), index);
 }
 
 void TFormBackupView::ProcessMessages()
@@ -38,11 +39,13 @@ void TFormBackupView::ProcessMessages()
 
 void TFormBackupView::Clear()
 {
-    ProgressBar(FForm).SetPosition(0);
-    FileNameLabel(FForm).SetCaption(L"");
+    FPacer.SetPosition(ProgressBar(FForm), 0);
+    FPacer.SetCaption(FileNameLabel(FForm), L"");
+    FPacer.ShowWaiting();
 }
 
 void TFormBackupView::ShowFirstPage()
 {
+    FPacer.ShowWaiting();
     FForm.ActivatePage(tsJazyk);
 }

@@ -51,6 +51,11 @@ bool TBinaryFile::Failed() const
     return !FFile || std::ferror(FFile) != 0;
 }
 
+bool TBinaryFile::Flush()
+{
+    return FFile && std::fflush(FFile) == 0;
+}
+
 bool TBinaryFile::Close()
 {
     if (!FFile) return true;

@@ -31,8 +31,11 @@ public:
     bool Write(const char* data, std::size_t size);
     // A read or write that went wrong, as opposed to the end of the file.
     bool Failed() const;
+    // What was written handed to the system; false when it cannot be.
+    bool Flush();
     // False when what was written could not be saved.
     bool Close();
+    std::FILE* Stream() const { return FFile; }
 
 private:
     std::FILE* FFile = nullptr;

@@ -175,7 +175,7 @@ void ExtractTaken(TPackageRun& run, const TArchiveEntry& entry, const std::wstri
     const bool exists = previous != INVALID_FILE_ATTRIBUTES;
     std::optional<TKeptAttributes> attributes;
     if (!entry.IsFolder() && exists) {
-        attributes.emplace(target);
+        attributes.emplace(target, previous);
         if (IsFileLocked(target)) MoveAside(target, previous);
     }
     if (StopRequested) return;
@@ -314,6 +314,7 @@ bool CopyFiles(TFInstall& form, TCopyView& view)
         view.PackageDone();
     }
 
+    view.ShowWaiting();
     if (StopRequested) return false;
     const std::wstring configuration = FileInFolder(form.AdrInstall, L"Norvik.INI");
     if (ActiveJournal && GetFileAttributesW(configuration.c_str()) == INVALID_FILE_ATTRIBUTES)

@@ -6,11 +6,6 @@
 #include "wizard/FInstall.h"
 
 namespace {
-void Advance(TProgressBar& bar)
-{
-    bar.SetPosition(bar.Position() + 1);
-}
-
 TLabel& StatusLabel(TFInstall& form)
 {
     return form.Controls().Get<TLabel>(L"lblCopyFile");
@@ -18,7 +13,7 @@ TLabel& StatusLabel(TFInstall& form)
 }
 
 TFormCopyView::TFormCopyView(TFInstall& form)
-    : FForm(form), FPacer{&StatusLabel(form), &PackageBar(), &OverallBar()}
+    : FForm(form)
 {
 }
 
@@ -34,44 +29,55 @@ TProgressBar& TFormCopyView::OverallBar() const
 
 void TFormCopyView::StartPackages(int count)
 {
+    FPacer.ShowWaiting();
     OverallBar().SetRange(0, count);
-    OverallBar().SetPosition(0);
+    OverallBar().SetPosition(FPackagesDone = 0);
 }
 
 void TFormCopyView::PackageDone()
 {
-    Advance(OverallBar());
+    FPacer.SetPosition(OverallBar(), ++FPackagesDone);
 }
 
 void TFormCopyView::ShowStatus(const std::wstring& text)
 {
-    StatusLabel(FForm).SetCaption(text);
+    FPacer.SetCaption(StatusLabel(FForm), text);
 }
 
 TProgressTarget* TFormCopyView::StartFetch()
 {
-    PackageBar().SetRange(0, 100);
-    PackageBar().SetPosition(0);
+    RestartPackageBar(100);
     return this;
 }
 
 void TFormCopyView::SetPosition(int percent)
 {
-    PackageBar().SetPosition(percent);
+    FPacer.SetPosition(PackageBar(), percent);
 }
 
 void TFormCopyView::StartEntries(int count)
 {
-    PackageBar().SetRange(0, count);
-    PackageBar().SetPosition(0);
+    RestartPackageBar(count);
+}
+
+void TFormCopyView::RestartPackageBar(int max)
+{
+    FPacer.ShowWaiting();
+    PackageBar().SetRange(0, max);
+    PackageBar().SetPosition(FEntriesDone = 0);
 }
 
 void TFormCopyView::EntryDone()
 {
-    Advance(PackageBar());
+    FPacer.SetPosition(PackageBar(), ++FEntriesDone);
 }
 
 void TFormCopyView::ProcessMessages()
 {
     Application().ProcessMessages();
+}
+
+void TFormCopyView::ShowWaiting()
+{
+    FPacer.ShowWaiting();
 }

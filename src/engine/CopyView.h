@@ -24,6 +24,9 @@ public:
     virtual void EntryDone() = 0;
     // Lets the window handle what waits, which is how Stop reaches the step.
     virtual void ProcessMessages() = 0;
+    // Shows now what the page has yet to show: the step ends, and what follows
+    // may serve no messages for a while.
+    virtual void ShowWaiting() = 0;
 };
 
 // The wizard's copy page: lblCopyFile, ProgressCopyFile and ProgressCopyInstall on tsCopyFiles,
@@ -38,12 +41,16 @@ public:
     void StartEntries(int count) override;
     void EntryDone() override;
     void ProcessMessages() override;
+    void ShowWaiting() override;
 
 private:
     void SetPosition(int percent) override;
+    void RestartPackageBar(int max);
     TProgressBar& PackageBar() const;
     TProgressBar& OverallBar() const;
 
     TFInstall& FForm;
+    int FPackagesDone = 0;
+    int FEntriesDone = 0;
     TPaintPacer FPacer;
 };

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <io.h>
+
 namespace {
 std::wstring ShortDateText(const SYSTEMTIME& day)
 {
@@ -37,19 +39,14 @@ SYSTEMTIME TargetDay(const FILETIME& lastWrite)
 // the target: the rename must not outrun the data, or a power cut soon after a
 // completed run could leave renamed files empty. One flush per file costs far
 // less here, at the rename, than on every write.
-void FinishPart(const std::wstring& part, const TDosDateTime& modified)
+void FinishPart(std::FILE* part, const TDosDateTime& modified, const std::wstring& name)
 {
-    HANDLE handle = CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) ThrowLastError(L"Cannot open the file " + part);
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(part)));
     FILETIME local{}, utc{};
     // A date the format cannot hold: the file keeps the time of its writing.
     const bool hasTime = DosDateTimeToFileTime(modified.date, modified.time, &local) && LocalFileTimeToFileTime(&local, &utc);
-    const BOOL timed = !hasTime || SetFileTime(handle, nullptr, nullptr, &utc);
-    const BOOL flushed = timed && FlushFileBuffers(handle);
-    const DWORD error = GetLastError();
-    CloseHandle(handle);
-    if (!timed) throw Win32Error(L"Cannot set the time of " + part, error);
-    if (!flushed) throw Win32Error(L"Cannot write the file " + part, error);
+    if (hasTime && !SetFileTime(handle, nullptr, nullptr, &utc)) ThrowLastError(L"Cannot set the time of " + name);
+    if (!FlushFileBuffers(handle)) ThrowLastError(L"Cannot write the file " + name);
 }
 
 std::wstring FolderOf(const std::wstring& path)
@@ -66,7 +63,8 @@ TPlaceResult WritePart(TArchiveReader& reader, const TArchiveEntry& entry, const
     for (;;) {
         try {
             folders.Create(FolderOf(target));
-            return reader.ExtractToFile(entry, part, progress) ? TPlaceResult::Written : TPlaceResult::Stopped;
+            const TWrittenFile finish = [&](std::FILE* file) { FinishPart(file, entry.modified, part); };
+            return reader.ExtractToFile(entry, part, progress, finish) ? TPlaceResult::Written : TPlaceResult::Stopped;
         } catch (const TEntryFileNotCreated&) {
             folders.Forget();
             if (!createFailure(target)) return TPlaceResult::NotCreated;
@@ -101,11 +99,16 @@ bool IsUnchangedTarget(const std::wstring& target, const TArchiveEntry& entry)
     return size == entry.size && ShortDateText(TargetDay(data.ftLastWriteTime)) == ShortDateText(EntryDay(entry));
 }
 
-TKeptAttributes::TKeptAttributes(std::wstring target)
-    : FTarget(std::move(target)), FAttributes(GetFileAttributesW(FTarget.c_str()))
+// A file with the archive attribute alone, as most are, has nothing to clear,
+// and the new file gets it by itself: two changes of attributes per file
+// spared, each an opening of the file.
+TKeptAttributes::TKeptAttributes(std::wstring target, unsigned long attributes)
+    : FTarget(std::move(target)), FAttributes(attributes == FILE_ATTRIBUTE_ARCHIVE ? INVALID_FILE_ATTRIBUTES : attributes)
 {
     if (FAttributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(FTarget.c_str(), FILE_ATTRIBUTE_ARCHIVE);
 }
+
+TKeptAttributes::TKeptAttributes(std::wstring target) : TKeptAttributes(target, GetFileAttributesW(target.c_str())) {}
 
 TKeptAttributes::~TKeptAttributes()
 {
@@ -130,7 +133,6 @@ TPlaceResult PlaceEntry(TArchiveReader& reader, const TArchiveEntry& entry, cons
     const TPlaceResult written = WritePart(reader, entry, target, part, folders, progress, createFailure);
     if (written != TPlaceResult::Written) return written;
     try {
-        FinishPart(part, entry.modified);
         // A replacement keeps the name as it was spelled; once the previous
         // version has moved away, the spelling has to be given again.
         std::wstring placed = target;

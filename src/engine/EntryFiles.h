@@ -21,6 +21,8 @@ bool IsUnchangedTarget(const std::wstring& target, const TArchiveEntry& entry);
 class TKeptAttributes {
 public:
     explicit TKeptAttributes(std::wstring target);
+    // With the attributes the target had when they were read.
+    TKeptAttributes(std::wstring target, unsigned long attributes);
     ~TKeptAttributes();
     TKeptAttributes(const TKeptAttributes&) = delete;
     TKeptAttributes& operator=(const TKeptAttributes&) = delete;

@@ -15,12 +15,13 @@ T& Get(TFInstall& form, const wchar_t* name)
 }
 
 TFormRecoveryView::TFormRecoveryView(TFInstall& form)
-    : FForm(form), FPacer{&Get<TLabel>(form, L"lblFileNameRecov"), &Get<TProgressBar>(form, L"ProgressBarRecov")}
+    : FForm(form)
 {
 }
 
 void TFormRecoveryView::ShowRunning()
 {
+    FPacer.ShowWaiting();
     FForm.ActivatePage(tsObnova);
     FForm.ShowButtons(tsObnova, 0);
     Get<TPanel>(FForm, L"pnlRecovResult").SetVisible(false);
@@ -29,19 +30,19 @@ void TFormRecoveryView::ShowRunning()
 
 void TFormRecoveryView::StartEntries(int count)
 {
+    FPacer.ShowWaiting();
     Get<TProgressBar>(FForm, L"ProgressBarRecov").SetRange(0, count);
-    Get<TProgressBar>(FForm, L"ProgressBarRecov").SetPosition(0);
+    Get<TProgressBar>(FForm, L"ProgressBarRecov").SetPosition(FEntriesDone = 0);
 }
 
 void TFormRecoveryView::ShowFile(const std::wstring& name)
 {
-    Get<TLabel>(FForm, L"lblFileNameRecov").SetCaption(name);
+    FPacer.SetCaption(Get<TLabel>(FForm, L"lblFileNameRecov"), name);
 }
 
 void TFormRecoveryView::EntryDone()
 {
-    TProgressBar& bar = Get<TProgressBar>(FForm, L"ProgressBarRecov");
-    bar.SetPosition(bar.Position() + 1);
+    FPacer.SetPosition(Get<TProgressBar>(FForm, L"ProgressBarRecov"), ++FEntriesDone);
 }
 
 void TFormRecoveryView::ProcessMessages()
@@ -51,6 +52,7 @@ void TFormRecoveryView::ProcessMessages()
 
 void TFormRecoveryView::ShowOutcome(const std::wstring& text)
 {
+    FPacer.ShowWaiting();
     Get<TProgressBar>(FForm, L"ProgressBarRecov").SetPosition(0);
     Get<TLabel>(FForm, L"lblFileNameRecov").SetCaption(L"");
     Get<TPanel>(FForm, L"pnlRecovProgr").SetVisible(false);

@@ -36,5 +36,6 @@ public:
 
 private:
     TFInstall& FForm;
+    int FEntriesDone = 0;
     TPaintPacer FPacer;
 };

@@ -40,8 +40,8 @@ void Repaint(const TControl& control)
 // ProgressDownload as the download's bar, painted at a human rate.
 class TDownloadBar : public TProgressTarget {
 public:
-    explicit TDownloadBar(TProgressBar& bar) : FBar(bar), FPacer{&bar} { FBar.SetRange(0, 100); }
-    void SetPosition(int percent) override { FBar.SetPosition(percent); }
+    explicit TDownloadBar(TProgressBar& bar) : FBar(bar) { FBar.SetRange(0, 100); }
+    void SetPosition(int percent) override { FPacer.SetPosition(FBar, percent); }
 
 private:
     TProgressBar& FBar;

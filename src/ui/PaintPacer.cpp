@@ -1,98 +1,103 @@
 #include "ui/PaintPacer.h"
 
-#include "ui/Control.h"
+#include "ui/Application.h"
+#include "ui/Label.h"
+#include "ui/ProgressBar.h"
 
-#include <commctrl.h>
-
-struct TPaintPacer::TPacedWindow {
-    HWND window = nullptr;
-    ULONGLONG lastPaint = 0;
-    bool painted = false;
-    bool waiting = false;
-};
+#include <algorithm>
+#include <map>
 
 namespace {
-using TPacedWindow = TPaintPacer::TPacedWindow;
-
-// A window's subclass and its timer are both named by the pacer's record
-// of it, so that neither meets another's.
-UINT_PTR IdOf(const TPacedWindow& paced)
+// The thread timers' callback learns only the timer's number.
+std::map<UINT_PTR, TPaintPacer*>& PacersByTimer()
 {
-    return reinterpret_cast<UINT_PTR>(&paced);
+    static std::map<UINT_PTR, TPaintPacer*> pacers;
+    return pacers;
 }
-
-ULONGLONG SinceLastPaint(const TPacedWindow& paced)
-{
-    return paced.painted ? GetTickCount64() - paced.lastPaint : TPaintPacer::kInterval;
-}
-
-void PaintWaiting(TPacedWindow& paced)
-{
-    KillTimer(paced.window, IdOf(paced));
-    paced.waiting = false;
-    paced.painted = false;
-    RedrawWindow(paced.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-}
-
-LRESULT CALLBACK PacedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data)
-{
-    TPacedWindow& paced = *reinterpret_cast<TPacedWindow*>(data);
-    switch (message) {
-    case WM_PAINT: {
-        const ULONGLONG since = SinceLastPaint(paced);
-        if (since >= TPaintPacer::kInterval) {
-            // This paint shows what a waiting one would have.
-            KillTimer(window, IdOf(paced));
-            paced.waiting = false;
-            paced.lastPaint = GetTickCount64();
-            paced.painted = true;
-            break;
-        }
-        ValidateRect(window, nullptr);
-        if (!paced.waiting) {
-            paced.waiting = true;
-            SetTimer(window, IdOf(paced), UINT(TPaintPacer::kInterval - since), nullptr);
-        }
-        return 0;
-    }
-    case WM_SETTEXT: {
-        // A static control draws new text at once, past WM_PAINT; stored the
-        // system's way instead, the text is painted by a paint the pacer sees,
-        // at once when one is due.
-        const LRESULT stored = DefWindowProcW(window, message, wParam, lParam);
-        InvalidateRect(window, nullptr, TRUE);
-        if (SinceLastPaint(paced) >= TPaintPacer::kInterval) UpdateWindow(window);
-        return stored;
-    }
-    case WM_TIMER:
-        if (wParam != IdOf(paced)) break;
-        PaintWaiting(paced);
-        return 0;
-    case WM_NCDESTROY:
-        KillTimer(window, IdOf(paced));
-        RemoveWindowSubclass(window, PacedWindowProc, id);
-        paced.window = nullptr;
-        break;
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
-}
-}
-
-TPaintPacer::TPaintPacer(std::initializer_list<const TControl*> controls)
-{
-    for (const TControl* control : controls) {
-        if (!control->Handle()) continue;
-        auto& paced = windows_.emplace_back(std::make_unique<TPacedWindow>());
-        paced->window = control->Handle();
-        SetWindowSubclass(paced->window, PacedWindowProc, IdOf(*paced), reinterpret_cast<DWORD_PTR>(paced.get()));
-    }
 }
 
 TPaintPacer::~TPaintPacer()
 {
-    for (auto& paced : windows_) {
-        if (!paced->window) continue;
-        if (paced->waiting) PaintWaiting(*paced);
-        RemoveWindowSubclass(paced->window, PacedWindowProc, IdOf(*paced));
+    try {
+        ShowWaiting();
+    } catch (...) {
+        Application().HandleException(std::current_exception());
+    }
+}
+
+void TPaintPacer::SetCaption(TLabel& label, std::wstring caption)
+{
+    const auto waiting =
+        std::find_if(captions_.begin(), captions_.end(), [&](const TWaitingCaption& entry) { return entry.label == &label; });
+    if (waiting != captions_.end())
+        waiting->caption = std::move(caption);
+    else
+        captions_.push_back({&label, std::move(caption)});
+    Changed();
+}
+
+void TPaintPacer::SetPosition(TProgressBar& bar, int position)
+{
+    const auto waiting =
+        std::find_if(positions_.begin(), positions_.end(), [&](const TWaitingPosition& entry) { return entry.bar == &bar; });
+    if (waiting != positions_.end())
+        waiting->position = position;
+    else
+        positions_.push_back({&bar, position});
+    Changed();
+}
+
+void TPaintPacer::Changed()
+{
+    const ULONGLONG now = GetTickCount64();
+    const ULONGLONG since = shown_ ? now - lastShown_ : kInterval;
+    if (since >= kInterval) {
+        ShowWaiting();
+        return;
+    }
+    if (timer_) return;
+    timer_ = SetTimer(nullptr, 0, UINT(kInterval - since), &TPaintPacer::ShowOnTimer);
+    if (timer_)
+        PacersByTimer()[timer_] = this;
+    else
+        ShowWaiting();  // no timer to wait for: shown now rather than never
+}
+
+void TPaintPacer::ShowWaiting()
+{
+    if (timer_) {
+        KillTimer(nullptr, timer_);
+        PacersByTimer().erase(timer_);
+        timer_ = 0;
+    }
+    std::vector<TWaitingCaption> captions;
+    std::vector<TWaitingPosition> positions;
+    captions.swap(captions_);
+    positions.swap(positions_);
+    lastShown_ = GetTickCount64();
+    shown_ = true;
+    // Painted at once, as each change once was: the step may not serve its
+    // messages before the next.
+    for (TWaitingCaption& waiting : captions) {
+        waiting.label->SetCaption(waiting.caption);
+        UpdateWindow(waiting.label->Handle());
+    }
+    for (const TWaitingPosition& waiting : positions) {
+        waiting.bar->SetPosition(waiting.position);
+        UpdateWindow(waiting.bar->Handle());
+    }
+}
+
+void CALLBACK TPaintPacer::ShowOnTimer(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    const auto pacer = PacersByTimer().find(timer);
+    if (pacer == PacersByTimer().end()) {
+        KillTimer(nullptr, timer);
+        return;
+    }
+    try {
+        pacer->second->ShowWaiting();
+    } catch (...) {
+        Application().HandleException(std::current_exception());
     }
 }

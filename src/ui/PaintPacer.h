@@ -1,30 +1,51 @@
 #pragma once
 #include <windows.h>
 
-#include <initializer_list>
-#include <memory>
+#include <string>
 #include <vector>
 
-class TControl;
+class TLabel;
+class TProgressBar;
 
-// Paints the controls that a long step changes for every file (its status
-// label, its progress bars) at a rate a person can follow: each at most once
-// an interval, however often it changes. Their values are set as always, so
-// screen readers and tests read them at once; a paint that comes too soon
-// waits for a timer, which any message loop serves, and the pacer's end
-// paints what still waits. Only the changed control repaints.
+// Shows what a long step changes for every file (its status label, its
+// progress bars) at a rate a person can follow: a change reaches its control
+// at once when the last one is an interval old, and otherwise waits for a
+// timer, which any message loop serves, a question's included. The pacer's
+// end shows what still waits. Handing every change to the window would cost
+// a text, a layout and a paint per file, and under Wine a round of requests
+// to its server for each, far more than the file itself.
 class TPaintPacer {
 public:
-    // About thirty paints a second.
+    // About thirty changes a second.
     static constexpr ULONGLONG kInterval = 33;
 
-    explicit TPaintPacer(std::initializer_list<const TControl*> controls);
+    TPaintPacer() = default;
     ~TPaintPacer();
     TPaintPacer(const TPaintPacer&) = delete;
     TPaintPacer& operator=(const TPaintPacer&) = delete;
 
-    struct TPacedWindow;
+    void SetCaption(TLabel& label, std::wstring caption);
+    void SetPosition(TProgressBar& bar, int position);
+    // What waits, shown now: before a change that does not go through the
+    // pacer (a bar's range, another page), which must not overtake it.
+    void ShowWaiting();
 
 private:
-    std::vector<std::unique_ptr<TPacedWindow>> windows_;
+    struct TWaitingCaption {
+        TLabel* label;
+        std::wstring caption;
+    };
+    struct TWaitingPosition {
+        TProgressBar* bar;
+        int position;
+    };
+
+    void Changed();
+    static void CALLBACK ShowOnTimer(HWND, UINT, UINT_PTR timer, DWORD);
+
+    std::vector<TWaitingCaption> captions_;
+    std::vector<TWaitingPosition> positions_;
+    ULONGLONG lastShown_ = 0;
+    bool shown_ = false;
+    UINT_PTR timer_ = 0;
 };

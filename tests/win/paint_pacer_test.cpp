@@ -1,7 +1,8 @@
 // The paint pacer on the real controls of a shown form: changed far more often
-// than it paints, a control paints by time; its last change shows within the
-// interval in whatever message loop runs, the pacer still there; the controls
-// around it and the form do not paint at all.
+// than a person can follow, a control takes changes and paints by time; its
+// last change shows within the interval in whatever message loop runs, the
+// pacer still there, and at the pacer's end at once; the controls around it
+// and the form do not paint at all.
 #include "support/KitTestForm.h"
 #include "support/PaintRecord.h"
 #include "ui/Application.h"
@@ -24,44 +25,79 @@ void ServeMessagesFor(ULONGLONG milliseconds)
         Sleep(1);
     }
 }
+
+class PaintPacerOnAForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        status = form.Add<TLabel>(L"lblCopyFile");
+        status->SetBounds(10, 10, 300, 20);
+        bar = form.Add<TProgressBar>(L"ProgressCopyFile");
+        bar->SetBounds(10, 40, 300, 20);
+        bar->SetRange(0, kFiles);
+        heading = form.Add<TLabel>(L"lblHeading");
+        heading->SetBounds(10, 70, 300, 20);
+        heading->SetCaption(L"Kopírování souborů");
+        form.Show();
+        UpdateWindow(form.Handle());
+    }
+
+    // Gives the pacer a file's changes, as the copy does, and serves the messages once.
+    void ChangeFor(TPaintPacer& pacer, int file)
+    {
+        pacer.SetCaption(*status, L"Soubor " + std::to_wstring(file));
+        pacer.SetPosition(*bar, file);
+        Application().ProcessMessages();
+    }
+
+    static constexpr int kFiles = 1000;
+    TKitTestForm form;
+    TLabel* status = nullptr;
+    TProgressBar* bar = nullptr;
+    TLabel* heading = nullptr;
+};
 }
 
-TEST(PaintPacer, AControlChangedForEveryFilePaintsByTimeAndShowsItsLastChangeInTime)
+TEST_F(PaintPacerOnAForm, AControlChangedForEveryFileTakesChangesByTimeAndShowsItsLastInTime)
 {
-    constexpr int kFiles = 1000;
-    TKitTestForm form;
-    TLabel* status = form.Add<TLabel>(L"lblCopyFile");
-    status->SetBounds(10, 10, 300, 20);
-    TProgressBar* bar = form.Add<TProgressBar>(L"ProgressCopyFile");
-    bar->SetBounds(10, 40, 300, 20);
-    bar->SetRange(0, kFiles);
-    TLabel* heading = form.Add<TLabel>(L"lblHeading");
-    heading->SetBounds(10, 70, 300, 20);
-    heading->SetCaption(L"Kopírování souborů");
-    form.Show();
-    UpdateWindow(form.Handle());
-    TPaintRecord statusPaints(*status), barPaints(*bar), headingPaints(*heading), formPaints(form);
-
+    TPaintRecord statusRecord(*status), barRecord(*bar), headingRecord(*heading), formRecord(form);
     {
-        TPaintPacer pacer{status, bar};
+        TPaintPacer pacer;
         const ULONGLONG started = GetTickCount64();
-        for (int file = 1; file <= kFiles; ++file) {
-            status->SetCaption(L"Soubor " + std::to_wstring(file));
-            bar->SetPosition(file);
-            Application().ProcessMessages();
-        }
+        for (int file = 1; file <= kFiles; ++file) ChangeFor(pacer, file);
         const ULONGLONG took = GetTickCount64() - started;
-        EXPECT_EQ(status->Caption(), L"Soubor 1000");
-        EXPECT_EQ(bar->Position(), kFiles);
-        for (const TPaintRecord* record : {&statusPaints, &barPaints}) {
+        for (const TPaintRecord* record : {&statusRecord, &barRecord}) {
             EXPECT_GT(record->paints, 0);
+            EXPECT_LE(record->changes, int(took / TPaintPacer::kInterval) + 1) << "in " << took << " ms";
             EXPECT_LE(record->paints, int(took / TPaintPacer::kInterval) + 1) << "in " << took << " ms";
         }
 
+        // A question's loop, say, shows the last change while the step waits.
         ServeMessagesFor(3 * TPaintPacer::kInterval);
-        EXPECT_EQ(statusPaints.paintedText, L"Soubor 1000");
-        EXPECT_EQ(barPaints.paintedPosition, kFiles);
+        EXPECT_EQ(status->Caption(), L"Soubor 1000");
+        EXPECT_EQ(bar->Position(), kFiles);
+        EXPECT_EQ(statusRecord.paintedText, L"Soubor 1000");
+        EXPECT_EQ(barRecord.paintedPosition, kFiles);
     }
-    EXPECT_EQ(headingPaints.paints, 0);
-    EXPECT_EQ(formPaints.paints, 0);
+    EXPECT_EQ(headingRecord.paints, 0);
+    EXPECT_EQ(formRecord.paints, 0);
+}
+
+TEST_F(PaintPacerOnAForm, ItsEndAndAnAskedShowingGiveTheLastChangeAtOnce)
+{
+    {
+        TPaintPacer pacer;
+        ChangeFor(pacer, 1);
+        ChangeFor(pacer, 2);
+        pacer.ShowWaiting();
+        EXPECT_EQ(status->Caption(), L"Soubor 2");
+        EXPECT_EQ(bar->Position(), 2);
+        ChangeFor(pacer, 3);
+    }
+    EXPECT_EQ(status->Caption(), L"Soubor 3");
+    EXPECT_EQ(bar->Position(), 3);
+    // Nothing of the ended pacer comes later.
+    status->SetCaption(L"Hotovo");
+    ServeMessagesFor(3 * TPaintPacer::kInterval);
+    EXPECT_EQ(status->Caption(), L"Hotovo");
 }

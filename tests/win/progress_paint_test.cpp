@@ -1,6 +1,6 @@
 // The copy and backup pages of a shown wizard while 2,000 small files go by:
-// how often their labels, bars and the page itself paint (counted where the
-// paints reach the controls), what the last paint showed, and how many
+// how often their labels, bars and the page itself change and paint (counted
+// where both reach the controls), what the last paint showed, and how many
 // folders the copy asked the system to make.
 #include "base/ProcessState.h"
 #include "base/text/Messages.h"
@@ -137,6 +137,8 @@ TEST_F(ProgressPaintWithPackages, AnUpdateOfThousandsOfFilesPaintsTheCopyPageByT
     for (const TPaintRecord* record : {&statusPaints, &packagePaints, &overallPaints}) {
         EXPECT_GT(record->paints, 0);
         EXPECT_LE(record->paints, PaintsAllowedIn(took)) << "in " << took << " ms";
+        // The package bar starts again three times a package (fetch, opening, entries) besides.
+        EXPECT_LE(record->changes, PaintsAllowedIn(took) + 3 * 2) << "in " << took << " ms";
     }
     EXPECT_LE(pagePaints.paints, 1) << "a change repaints its control, not the page";
     // What the last paints showed is where the run ended.
@@ -173,6 +175,8 @@ TEST_F(ProgressPaintWithPackages, ABackupOfThousandsOfFilesPaintsItsPageByTimeAn
     for (const TPaintRecord* record : {&namePaints, &barPaints}) {
         EXPECT_GT(record->paints, 0);
         EXPECT_LE(record->paints, PaintsAllowedIn(took)) << "in " << took << " ms";
+        // Besides the start and the clearing.
+        EXPECT_LE(record->changes, PaintsAllowedIn(took) + 2) << "in " << took << " ms";
     }
     EXPECT_LE(pagePaints.paints, 1);
     // The step clears its page however it ended, and that is what shows.

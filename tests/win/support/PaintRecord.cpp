@@ -7,8 +7,9 @@
 namespace {
 LRESULT CALLBACK Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
 {
+    auto& record = *reinterpret_cast<TPaintRecord*>(data);
+    if (message == WM_SETTEXT || message == PBM_SETPOS) ++record.changes;
     if (message == WM_PAINT) {
-        auto& record = *reinterpret_cast<TPaintRecord*>(data);
         ++record.paints;
         wchar_t text[512] = {};
         GetWindowTextW(window, text, int(std::size(text)));

@@ -3,8 +3,8 @@
 
 #include <string>
 
-// The paints that reach a control and what the last one showed. Installed
-// before a paint pacer, it sits below it and so sees only the paints let through.
+// The paints and the changes (a new text, a bar's new position) that reach a
+// control, and what the last paint showed.
 class TPaintRecord {
 public:
     explicit TPaintRecord(const TControl& control);
@@ -13,6 +13,7 @@ public:
     TPaintRecord& operator=(const TPaintRecord&) = delete;
 
     int paints = 0;
+    int changes = 0;
     std::wstring paintedText;
     // A progress bar's position; meaningless for other controls.
     int paintedPosition = -1;
