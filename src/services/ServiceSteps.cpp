@@ -103,11 +103,13 @@ void StopAndWait(const TLocalService& service, bool& stoppedFlag)
                          ERROR_SERVICE_REQUEST_TIMEOUT);
 }
 
+// The wait window shows only while a service of the folder is being stopped:
+// for a service that is not there, the registry's answer comes at once, and
+// the window would only flash, three times in every update.
 void StopStep(TFInstall& form, TLocalServiceIndex index)
 {
     const TLocalService& service = LocalServices()[index];
     LogProcedure log(service.StopProcedure);
-    ShowWait(Text(msgStoppingService), L"", Text(msgInstallation));
     try {
         const std::optional<bool> inTarget = RegisteredInTarget(form, service);
         bool local = inTarget.value_or(false);
@@ -116,7 +118,10 @@ void StopStep(TFInstall& form, TLocalServiceIndex index)
             if (inTarget) form.Zemmet_LokalniReg = *inTarget;
             local = form.Zemmet_LokalniReg;
         }
-        if (local) StopAndWait(service, StoppedFlag(form, index));
+        if (local) {
+            ShowWait(Text(msgStoppingService), L"", Text(msgInstallation));
+            StopAndWait(service, StoppedFlag(form, index));
+        }
     } catch (...) {
         LogAddError(std::wstring(Text(msgServiceStopError)) + ExceptionMessage(std::current_exception()));
     }

@@ -18,6 +18,25 @@
 #include <vector>
 
 namespace {
+// The windows of their own (no parent) that the thread creates while it lives.
+class TTopLevelWindowCount {
+public:
+    TTopLevelWindowCount() : hook_(SetWindowsHookExW(WH_CBT, Created, nullptr, GetCurrentThreadId())) { count = 0; }
+    ~TTopLevelWindowCount() { UnhookWindowsHookEx(hook_); }
+    TTopLevelWindowCount(const TTopLevelWindowCount&) = delete;
+    TTopLevelWindowCount& operator=(const TTopLevelWindowCount&) = delete;
+
+    static inline int count = 0;
+
+private:
+    static LRESULT CALLBACK Created(int code, WPARAM window, LPARAM details)
+    {
+        if (code == HCBT_CREATEWND && !reinterpret_cast<CBT_CREATEWNDW*>(details)->lpcs->hwndParent) ++count;
+        return CallNextHookEx(nullptr, code, window, details);
+    }
+    HHOOK hook_;
+};
+
 class LocalServiceSteps : public ::testing::Test {
 protected:
     void SetUp() override
@@ -101,6 +120,19 @@ TEST_F(LocalServiceSteps, StopsTheLocalRunningServicesInOrderAndStartsThemAgain)
                            L"qServerCheckniASpustLokalniService", L"KelsoCheckniASpustLokalniService"}));
     EXPECT_FALSE(AnyError());
     EXPECT_EQ(log.Uroven(), 0);
+}
+
+TEST_F(LocalServiceSteps, ShowNoWaitWindowWhereNoServiceOfTheFolderIsRegistered)
+{
+    const TRegisteredService& otherZemmet = Register(lsZemmet, scratch.Folder() + L"Other", true);
+    TTopLevelWindowCount windows;
+
+    StopLocalServices(form);
+    StartLocalServices(form);
+
+    EXPECT_EQ(TTopLevelWindowCount::count, 0);
+    EXPECT_EQ(otherZemmet.State(), DWORD(SERVICE_RUNNING));
+    EXPECT_EQ(Steps().size(), 3u);
 }
 
 TEST_F(LocalServiceSteps, LeavesServicesOfOtherFoldersAndStoppedOnesAlone)
