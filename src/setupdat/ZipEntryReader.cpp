@@ -3,7 +3,12 @@
 #include "setupdat/WinZipAesEntry.h"
 #include "setupdat/ZipHandles.h"
 
+#include <libdeflate.h>
+
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <vector>
 
 namespace {
 using TBuffer = std::array<char, 64 * 1024>;
@@ -72,6 +77,56 @@ TZipFile OpenEntry(zip_t* archive, zip_uint64_t index, zip_flags_t flags, const 
     return file;
 }
 
+// libzip inflates a deflated entry with zlib a few kilobytes at a time, each
+// read from the archive on its own; read whole and inflated by libdeflate in
+// one call, an entry of the usual size takes about half the time. Larger
+// entries stream through libzip, to keep memory bounded.
+constexpr std::uint64_t kWholeEntryLimit = 4 << 20;
+constexpr std::size_t kHandOverSize = 256 * 1024;
+
+bool ReadsWhole(const zip_stat_t& stat, bool encrypted)
+{
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+    return !encrypted && (stat.valid & kNeeded) == kNeeded && stat.comp_method == ZIP_CM_DEFLATE &&
+           stat.size <= kWholeEntryLimit && stat.comp_size <= kWholeEntryLimit;
+}
+
+// The plain bytes are checked against the central directory before the sink
+// sees any of them, and handed over in pieces, so that progress and a stop
+// come as often as when streaming. The failures read as libzip's would.
+void ReadWholeDeflatedEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, const std::string& entryName,
+                            const TZipEntrySink& sink)
+{
+    std::vector<std::uint8_t> packed(static_cast<std::size_t>(stat.comp_size));
+    {
+        TZipFile raw(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
+        if (!raw) FailWith(zip_get_error(archive), entryName);
+        const zip_int64_t read = zip_fread(raw.get(), packed.data(), packed.size());
+        if (read < 0) FailWith(zip_file_get_error(raw.get()), entryName);
+        if (zip_uint64_t(read) != packed.size())
+            Fail(ZIP_ER_EOF, "cannot read entry " + entryName + ": " + ZipErrorText(ZIP_ER_EOF));
+    }
+    const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!decompressor) Fail(ZIP_ER_MEMORY, "cannot read entry " + entryName + ": " + ZipErrorText(ZIP_ER_MEMORY));
+    std::vector<std::uint8_t> plain(static_cast<std::size_t>(stat.size));
+    std::size_t made = 0;
+    switch (libdeflate_deflate_decompress(decompressor.get(), packed.data(), packed.size(), plain.data(), plain.size(),
+                                          &made)) {
+    case LIBDEFLATE_SUCCESS: break;
+    case LIBDEFLATE_INSUFFICIENT_SPACE: FailSize(entryName, false);
+    default: Fail(ZIP_ER_COMPRESSED_DATA, "cannot read entry " + entryName + ": " + ZipErrorText(ZIP_ER_COMPRESSED_DATA));
+    }
+    if (made != plain.size()) FailSize(entryName, false);
+    if (std::uint32_t(libdeflate_crc32(0, plain.data(), plain.size())) != stat.crc)
+        Fail(ZIP_ER_CRC, "entry " + entryName + " fails its checksum: the password may be wrong or the entry damaged");
+    for (std::size_t done = 0; done < plain.size();) {
+        const std::size_t size = std::min(plain.size() - done, kHandOverSize);
+        sink(reinterpret_cast<const char*>(plain.data() + done), size);
+        done += size;
+    }
+}
+
 template <class TConsume>
 void ReadFile(zip_file_t* file, const std::string& entryName, TConsume consume)
 {
@@ -135,6 +190,8 @@ std::uint64_t ReadZipEntry(zip_t* archive, zip_uint64_t index, const std::string
     };
     if (encrypted && IsWinZipAes(stat.encryption_method)) {
         ReadWinZipAesEntry(archive, index, stat, entryName, password, counted, keysAhead);
+    } else if (ReadsWhole(stat, encrypted)) {
+        ReadWholeDeflatedEntry(archive, index, stat, entryName, counted);
     } else {
         const auto readWhole = [&] {
             TZipFile file = OpenEntry(archive, index, 0, entryName, password);
