@@ -16,6 +16,7 @@
 #include "setupdat/SystemOemCodePage.h"
 #include "support/HeldFile.h"
 #include "support/ModalProbe.h"
+#include "support/PackageRun.h"
 #include "support/TestFiles.h"
 #include "ui/Form.h"
 #include "ui/ProgressBar.h"
@@ -108,26 +109,12 @@ class CopyFilesWithPackages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(PackageFixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
-        SetLanguageIndex(langCzech);
-        SetupDat = &setupDat;
-        InstallLog = &log;
-        StopRequested = false;
-        setupDat.LocalPath = PackageFixtureFolder();
-        setupDat.InstallServer = scratch.SubFolder(L"server");
-        setupDat.ZipPassword = L"Norvik-Package-7";
-        form.AdrInstall = scratch.Folder() + L"Norvik";
+        ASSERT_NO_FATAL_FAILURE(BeginPackageRun(setupDat, log, form, scratch));
         installFolder = form.AdrInstall + L"\\";
         form.SetInstallType(tiPradel);
         form.SetOfInstallTypeFiles = {tiFenna, tiFennaUpdate, tiPradel};
     }
-    void TearDown() override
-    {
-        SetupDat = nullptr;
-        InstallLog = nullptr;
-        StopRequested = false;
-        RunFailed = false;
-    }
+    void TearDown() override { EndPackageRun(); }
 
     void Packages(const std::vector<TZipFileCFG>& packages) { setupDat.ZipFiles = packages; }
 

@@ -14,6 +14,7 @@
 #include "setupdat/SystemOemCodePage.h"
 #include "support/HeldFile.h"
 #include "support/ModalProbe.h"
+#include "support/PackageRun.h"
 #include "support/TestFiles.h"
 #include "support/ZipEntryDamage.h"
 #include "ui/Edit.h"
@@ -31,8 +32,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr const wchar_t* kPassword = L"Norvik-Package-7";
-
 bool Exists(const std::wstring& path)
 {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -49,16 +48,7 @@ class InstallRunWithPackages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(PackageFixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
-        SetLanguageIndex(langCzech);
-        SetupDat = &setupDat;
-        InstallLog = &log;
-        StopRequested = false;
-        RunFailed = false;
-        setupDat.LocalPath = PackageFixtureFolder();
-        setupDat.InstallServer = scratch.SubFolder(L"server");
-        setupDat.ZipPassword = kPassword;
-        form.AdrInstall = scratch.Folder() + L"Norvik";
+        ASSERT_NO_FATAL_FAILURE(BeginPackageRun(setupDat, log, form, scratch));
         installFolder = form.AdrInstall + L"\\";
         // The folder text is checked on every change, which sets the update flags: they come after it.
         form.Controls().Get<TEdit>(L"edDir").SetText(form.AdrInstall);
@@ -69,13 +59,7 @@ protected:
         services.StopLocalServices = [this](TFInstall&) { Record("stop"); };
         services.StartLocalServices = [this](TFInstall&) { Record("start"); };
     }
-    void TearDown() override
-    {
-        SetupDat = nullptr;
-        InstallLog = nullptr;
-        StopRequested = false;
-        RunFailed = false;
-    }
+    void TearDown() override { EndPackageRun(); }
 
     void Record(const char* step)
     {
@@ -161,7 +145,7 @@ const std::wstring kRestoreQuestion = L" Instalace byla přerušena. \n\r Obnovi
 std::wstring OpenFailure(const std::wstring& package)
 {
     try {
-        TArchiveReader reader(package, PackagePasswordBytes(kPassword), SystemOemCodePage());
+        TArchiveReader reader(package, PackagePasswordBytes(kPackageFixturePassword), SystemOemCodePage());
     } catch (const std::exception& error) {
         return ExceptionMessage(error);
     }

@@ -12,6 +12,7 @@
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/SetupDat.h"
 #include "support/CountedImport.h"
+#include "support/PackageRun.h"
 #include "support/PaintRecord.h"
 #include "support/TestFiles.h"
 #include "ui/Label.h"
@@ -56,28 +57,14 @@ class ProgressPaintWithPackages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(PackageFixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
-        SetLanguageIndex(langCzech);
-        SetupDat = &setupDat;
-        InstallLog = &log;
-        StopRequested = false;
-        setupDat.LocalPath = PackageFixtureFolder();
-        setupDat.InstallServer = scratch.SubFolder(L"server");
-        setupDat.ZipPassword = L"Norvik-Package-7";
-        form.AdrInstall = scratch.Folder() + L"Norvik";
+        ASSERT_NO_FATAL_FAILURE(BeginPackageRun(setupDat, log, form, scratch));
         form.SetInstallType(tiPradel);
         form.SetOfInstallTypeFiles = {tiFenna, tiPradel};
         // The installation that the update replaces file by file.
         fs::copy(fs::path(PackageFixtureFolder() + L"small-files-tree"), fs::path(form.AdrInstall),
                  fs::copy_options::recursive);
     }
-    void TearDown() override
-    {
-        SetupDat = nullptr;
-        InstallLog = nullptr;
-        StopRequested = false;
-        RunFailed = false;
-    }
+    void TearDown() override { EndPackageRun(); }
 
     void ShowPage(TWizardPage page)
     {

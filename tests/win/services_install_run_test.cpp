@@ -10,6 +10,7 @@
 #include "services/ServiceSteps.h"
 #include "setupdat/ScratchFolder.h"
 #include "setupdat/SetupDat.h"
+#include "support/PackageRun.h"
 #include "support/RegisteredService.h"
 #include "support/TestFiles.h"
 #include "ui/Edit.h"
@@ -25,17 +26,8 @@ class LocalServicesInRunWithPackages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(PackageFixtureFolder().empty()) << "NORVIK_PACKAGE_FIXTURES names the folder of make_package_fixtures.py";
-        SetLanguageIndex(langCzech);
-        SetupDat = &setupDat;
-        InstallLog = &log;
-        StopRequested = false;
-        RunFailed = false;
-        setupDat.LocalPath = PackageFixtureFolder();
-        setupDat.InstallServer = scratch.SubFolder(L"server");
-        setupDat.ZipPassword = L"Norvik-Package-7";
+        ASSERT_NO_FATAL_FAILURE(BeginPackageRun(setupDat, log, form, scratch));
         setupDat.ZipFiles = {{L"lang-en.zip", tiFenna}};
-        form.AdrInstall = scratch.Folder() + L"Norvik";
         form.Controls().Get<TEdit>(L"edDir").SetText(form.AdrInstall);
         form.SetInstallType(tiPradel);
         form.SetOfInstallTypeFiles = {tiFenna, tiFennaUpdate, tiPradel};
@@ -46,11 +38,7 @@ protected:
             services.back()->Start();
         }
     }
-    void TearDown() override
-    {
-        SetupDat = nullptr;
-        InstallLog = nullptr;
-    }
+    void TearDown() override { EndPackageRun(); }
 
     std::size_t FirstLine(const std::wstring& text) const
     {
