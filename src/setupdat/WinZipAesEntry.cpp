@@ -1,6 +1,7 @@
 #include "setupdat/WinZipAesEntry.h"
 
 #include "setupdat/RawInflater.h"
+#include "setupdat/WholeEntry.h"
 #include "setupdat/WinZipAesCrypto.h"
 #include "setupdat/WinZipAesKeysAhead.h"
 #include "setupdat/ZipHandles.h"
@@ -23,10 +24,6 @@ constexpr std::size_t kCodeSize = 10;
 // enough to stay out of the way of the memory bound.
 constexpr std::size_t kPieceSize = 256 * 1024;
 static_assert(kPieceSize % kBlockSize == 0);
-// Entries up to this size, packed and plain, are read whole and inflated by
-// libdeflate in one call, about twice as fast as zlib's streaming inflate;
-// larger ones stream in pieces to keep memory bounded.
-constexpr std::uint64_t kWholeEntryLimit = 4 << 20;
 
 [[noreturn]] void Fail(int zipCode, const std::string& message)
 {
@@ -192,28 +189,20 @@ public:
         if (FStat.comp_method != ZIP_CM_STORE) data = Inflate(data);
         CheckPlain(FStat, FEntryName, data.size(),
                    HasChecksum(FStat) ? std::uint32_t(libdeflate_crc32(0, data.data(), data.size())) : 0);
-        for (std::size_t done = 0; done < data.size();) {
-            const std::size_t size = std::min(data.size() - done, kPieceSize);
-            sink(reinterpret_cast<const char*>(data.data() + done), size);
-            done += size;
-        }
+        HandOverInPieces(data, sink);
     }
 
 private:
     std::vector<std::uint8_t> Inflate(const std::vector<std::uint8_t>& packed) const
     {
-        const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
-            libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
-        if (!decompressor) throw TZipEntryError("cannot start inflating " + FEntryName, ZIP_ER_MEMORY);
-        std::vector<std::uint8_t> plain(FStat.size);
-        std::size_t made = 0;
-        switch (libdeflate_deflate_decompress(decompressor.get(), packed.data(), packed.size(), plain.data(),
-                                              plain.size(), &made)) {
-        case LIBDEFLATE_SUCCESS: plain.resize(made); return plain;
+        TWholeInflation inflation = InflateWhole(packed, std::size_t(FStat.size), FEntryName);
+        switch (inflation.result) {
+        case TWholeInflation::TResult::Inflated: return std::move(inflation.plain);
         // More bytes than the central directory says: the size is wrong.
-        case LIBDEFLATE_INSUFFICIENT_SPACE: FailChecksum(FEntryName);
-        default: FailDoesNotInflate(FEntryName);
+        case TWholeInflation::TResult::LongerThanStated: FailChecksum(FEntryName);
+        case TWholeInflation::TResult::DoesNotInflate: break;
         }
+        FailDoesNotInflate(FEntryName);
     }
 
     const zip_stat_t& FStat;

@@ -1,13 +1,12 @@
 #include "setupdat/ZipEntryReader.h"
 
+#include "setupdat/WholeEntry.h"
 #include "setupdat/WinZipAesEntry.h"
 #include "setupdat/ZipHandles.h"
 
 #include <libdeflate.h>
 
-#include <algorithm>
 #include <array>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -78,12 +77,8 @@ TZipFile OpenEntry(zip_t* archive, zip_uint64_t index, zip_flags_t flags, const 
 }
 
 // libzip inflates a deflated entry with zlib a few kilobytes at a time, each
-// read from the archive on its own; read whole and inflated by libdeflate in
-// one call, an entry of the usual size takes about half the time. Larger
-// entries stream through libzip, to keep memory bounded.
-constexpr std::uint64_t kWholeEntryLimit = 4 << 20;
-constexpr std::size_t kHandOverSize = 256 * 1024;
-
+// read from the archive on its own; read whole, an entry of the usual size
+// takes about half the time. Larger entries stream through libzip.
 bool ReadsWhole(const zip_stat_t& stat, bool encrypted)
 {
     constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
@@ -92,8 +87,7 @@ bool ReadsWhole(const zip_stat_t& stat, bool encrypted)
 }
 
 // The plain bytes are checked against the central directory before the sink
-// sees any of them, and handed over in pieces, so that progress and a stop
-// come as often as when streaming. The failures read as libzip's would.
+// sees any of them. The failures read as libzip's would.
 void ReadWholeDeflatedEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, const std::string& entryName,
                             const TZipEntrySink& sink)
 {
@@ -106,25 +100,17 @@ void ReadWholeDeflatedEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t
         if (zip_uint64_t(read) != packed.size())
             Fail(ZIP_ER_EOF, "cannot read entry " + entryName + ": " + ZipErrorText(ZIP_ER_EOF));
     }
-    const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
-        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
-    if (!decompressor) Fail(ZIP_ER_MEMORY, "cannot read entry " + entryName + ": " + ZipErrorText(ZIP_ER_MEMORY));
-    std::vector<std::uint8_t> plain(static_cast<std::size_t>(stat.size));
-    std::size_t made = 0;
-    switch (libdeflate_deflate_decompress(decompressor.get(), packed.data(), packed.size(), plain.data(), plain.size(),
-                                          &made)) {
-    case LIBDEFLATE_SUCCESS: break;
-    case LIBDEFLATE_INSUFFICIENT_SPACE: FailSize(entryName, false);
-    default: Fail(ZIP_ER_COMPRESSED_DATA, "cannot read entry " + entryName + ": " + ZipErrorText(ZIP_ER_COMPRESSED_DATA));
+    const TWholeInflation inflation = InflateWhole(packed, std::size_t(stat.size), entryName);
+    switch (inflation.result) {
+    case TWholeInflation::TResult::Inflated: break;
+    case TWholeInflation::TResult::LongerThanStated: FailSize(entryName, false);
+    case TWholeInflation::TResult::DoesNotInflate:
+        Fail(ZIP_ER_COMPRESSED_DATA, "cannot read entry " + entryName + ": " + ZipErrorText(ZIP_ER_COMPRESSED_DATA));
     }
-    if (made != plain.size()) FailSize(entryName, false);
-    if (std::uint32_t(libdeflate_crc32(0, plain.data(), plain.size())) != stat.crc)
+    if (inflation.plain.size() != stat.size) FailSize(entryName, false);
+    if (std::uint32_t(libdeflate_crc32(0, inflation.plain.data(), inflation.plain.size())) != stat.crc)
         Fail(ZIP_ER_CRC, "entry " + entryName + " fails its checksum: the password may be wrong or the entry damaged");
-    for (std::size_t done = 0; done < plain.size();) {
-        const std::size_t size = std::min(plain.size() - done, kHandOverSize);
-        sink(reinterpret_cast<const char*>(plain.data() + done), size);
-        done += size;
-    }
+    HandOverInPieces(inflation.plain, sink);
 }
 
 template <class TConsume>
