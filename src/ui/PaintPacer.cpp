@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace {
 // The thread timers' callback learns only the timer's number.
@@ -25,27 +26,20 @@ TPaintPacer::~TPaintPacer()
     }
 }
 
-void TPaintPacer::SetCaption(TLabel& label, std::wstring caption)
+template <typename TControl, typename TValue>
+void TPaintPacer::Wait(std::vector<TWaiting<TControl, TValue>>& waiting, TControl& control, TValue value)
 {
-    const auto waiting =
-        std::find_if(captions_.begin(), captions_.end(), [&](const TWaitingCaption& entry) { return entry.label == &label; });
-    if (waiting != captions_.end())
-        waiting->caption = std::move(caption);
+    const auto found = std::find_if(waiting.begin(), waiting.end(), [&](const auto& entry) { return entry.control == &control; });
+    if (found != waiting.end())
+        found->value = std::move(value);
     else
-        captions_.push_back({&label, std::move(caption)});
+        waiting.push_back({&control, std::move(value)});
     Changed();
 }
 
-void TPaintPacer::SetPosition(TProgressBar& bar, int position)
-{
-    const auto waiting =
-        std::find_if(positions_.begin(), positions_.end(), [&](const TWaitingPosition& entry) { return entry.bar == &bar; });
-    if (waiting != positions_.end())
-        waiting->position = position;
-    else
-        positions_.push_back({&bar, position});
-    Changed();
-}
+void TPaintPacer::SetCaption(TLabel& label, std::wstring caption) { Wait(captions_, label, std::move(caption)); }
+
+void TPaintPacer::SetPosition(TProgressBar& bar, int position) { Wait(positions_, bar, position); }
 
 void TPaintPacer::Changed()
 {
@@ -70,21 +64,19 @@ void TPaintPacer::ShowWaiting()
         PacersByTimer().erase(timer_);
         timer_ = 0;
     }
-    std::vector<TWaitingCaption> captions;
-    std::vector<TWaitingPosition> positions;
-    captions.swap(captions_);
-    positions.swap(positions_);
+    auto captions = std::exchange(captions_, {});
+    auto positions = std::exchange(positions_, {});
     lastShown_ = GetTickCount64();
     shown_ = true;
     // Painted at once, as each change once was: the step may not serve its
     // messages before the next.
-    for (TWaitingCaption& waiting : captions) {
-        waiting.label->SetCaption(waiting.caption);
-        UpdateWindow(waiting.label->Handle());
+    for (const auto& waiting : captions) {
+        waiting.control->SetCaption(waiting.value);
+        UpdateWindow(waiting.control->Handle());
     }
-    for (const TWaitingPosition& waiting : positions) {
-        waiting.bar->SetPosition(waiting.position);
-        UpdateWindow(waiting.bar->Handle());
+    for (const auto& waiting : positions) {
+        waiting.control->SetPosition(waiting.value);
+        UpdateWindow(waiting.control->Handle());
     }
 }
 

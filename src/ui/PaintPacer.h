@@ -31,20 +31,20 @@ public:
     void ShowWaiting();
 
 private:
-    struct TWaitingCaption {
-        TLabel* label;
-        std::wstring caption;
+    // A control's newest value that it has yet to show.
+    template <typename TControl, typename TValue>
+    struct TWaiting {
+        TControl* control;
+        TValue value;
     };
-    struct TWaitingPosition {
-        TProgressBar* bar;
-        int position;
-    };
+    template <typename TControl, typename TValue>
+    void Wait(std::vector<TWaiting<TControl, TValue>>& waiting, TControl& control, TValue value);
 
     void Changed();
     static void CALLBACK ShowOnTimer(HWND, UINT, UINT_PTR timer, DWORD);
 
-    std::vector<TWaitingCaption> captions_;
-    std::vector<TWaitingPosition> positions_;
+    std::vector<TWaiting<TLabel, std::wstring>> captions_;
+    std::vector<TWaiting<TProgressBar, int>> positions_;
     ULONGLONG lastShown_ = 0;
     bool shown_ = false;
     UINT_PTR timer_ = 0;
