@@ -12,6 +12,7 @@
 #include "engine/HeldPackage.h"
 #include "engine/InstallPaths.h"
 #include "engine/NorvikIni.h"
+#include "engine/PendingParts.h"
 #include "engine/RollbackJournal.h"
 #include "log/InstallLog.h"
 #include "setupdat/PackageDigest.h"
@@ -25,6 +26,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -77,6 +80,8 @@ void MoveAside(const std::wstring& target, DWORD attributes)
 // user decides, and giving up stops the installation.
 bool RetryCreate(TFInstall& form, const std::wstring& target)
 {
+    // A file placed after its entry fails while the run is at a later entry.
+    form.FNameExtract = target;
     if (++form.ErrorCreate <= 3) {
         Sleep(50);
         return true;
@@ -86,6 +91,9 @@ bool RetryCreate(TFInstall& form, const std::wstring& target)
     return !StopRequested;
 }
 
+// Enough parts for the worker's flushes to keep pace with the unpacking.
+constexpr std::size_t kMostPendingParts = 64;
+
 struct TPackageRun {
     TFInstall& form;
     TCopyView& view;
@@ -94,6 +102,12 @@ struct TPackageRun {
     std::wstring baseFolder;  // for naming refused entries
     std::wstring extractingText;
     TKnownFolders& folders;
+    TPendingParts pending;
+
+    TCreateFailure CreateFailure()
+    {
+        return [this](const std::wstring& failed) { return RetryCreate(form, failed); };
+    }
 };
 
 // What the journal was told of a taken entry before its package began.
@@ -171,11 +185,14 @@ std::vector<TEntryPlan> AnnouncePackage(const std::vector<TArchiveEntry>& entrie
 void ExtractTaken(TPackageRun& run, const TArchiveEntry& entry, const std::wstring& displayName, const TEntryPlan* plan)
 {
     const std::wstring& target = run.form.FNameExtract;
+    // A second entry for the same file waits until the first is in place.
+    const std::size_t left = run.pending.Holds(target) ? 0 : kMostPendingParts - 1;
+    if (run.pending.PlaceUntil(left, run.CreateFailure()) != TPlaceResult::Written) return;
     const DWORD previous = plan ? plan->previous : GetFileAttributesW(target.c_str());
     const bool exists = previous != INVALID_FILE_ATTRIBUTES;
-    std::optional<TKeptAttributes> attributes;
+    std::unique_ptr<TKeptAttributes> attributes;
     if (!entry.IsFolder() && exists) {
-        attributes.emplace(target, previous);
+        attributes = std::make_unique<TKeptAttributes>(target, previous);
         if (IsFileLocked(target)) MoveAside(target, previous);
     }
     if (StopRequested) return;
@@ -184,14 +201,18 @@ void ExtractTaken(TPackageRun& run, const TArchiveEntry& entry, const std::wstri
         run.view.ProcessMessages();
         return !StopRequested;
     };
+    if (entry.IsFolder()) {
+        PlaceEntry(run.reader, entry, target, run.folders, progress, run.CreateFailure());
+        return;
+    }
     TKeepPrevious keepPrevious;
     if (plan && exists)
         keepPrevious = [plan](const std::wstring& replaced) {
             ActiveJournal->KeepPreviousVersion(replaced, plan->kept);
             return plan->kept.spelled;
         };
-    PlaceEntry(run.reader, entry, target, run.folders, progress,
-               [&](const std::wstring& failed) { return RetryCreate(run.form, failed); }, keepPrevious);
+    run.pending.Write(run.reader, entry, target, run.folders, progress, run.CreateFailure(), std::move(attributes),
+                      std::move(keepPrevious));
 }
 
 // `plans` is empty without a journal.
@@ -235,6 +256,39 @@ bool IsMakersPackage(TCopyView& view, const TZipFileCFG& package, const std::wst
     return false;
 }
 
+// A step of a package's copy, offered again while it fails until it succeeds
+// or the user stops; false when the copy is to stop.
+bool OfferedUntilDone(const std::wstring& packagePath, const std::function<void()>& step)
+{
+    for (;;) {
+        try {
+            step();
+            return !StopRequested;
+        } catch (const std::exception& error) {
+            const std::wstring message = ExceptionMessage(error);
+            LogAddError(Text(msgExtractFileError) + packagePath + L"\". " + message);
+            StopRequested = ShowErrorRetry(Text(msgExtractFileError) + packagePath + L"\".\r(" + message + L")");
+            // Giving up on an entry that cannot be unpacked ends the copy as a failure, not as the user's stop.
+            if (StopRequested) {
+                RunFailed = true;
+                return false;
+            }
+        }
+    }
+}
+
+// The files unpacked before a stop or a failure take their places, as they
+// would have before the next entry began; nobody is asked again, and what
+// cannot be placed keeps its previous version.
+void PlaceWrittenAfterStop(TPackageRun& run, const std::wstring& packagePath)
+{
+    try {
+        run.pending.PlaceUntil(0, [](const std::wstring&) { return false; });
+    } catch (const std::exception& error) {
+        LogAddError(Text(msgExtractFileError) + packagePath + L"\". " + ExceptionMessage(error));
+    }
+}
+
 // The entries in order; a failing entry is offered again until it succeeds or the user stops.
 void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package, const std::wstring& packagePath,
                     TKnownFolders& folders)
@@ -269,21 +323,14 @@ void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package
     const std::vector<TTakenEntry> taken = TakenEntries(run, entries);
     reader.WillExtract(FilesToExtract(entries, taken));
     const std::vector<TEntryPlan> plans = ActiveJournal ? AnnouncePackage(entries, taken) : std::vector<TEntryPlan>{};
-    for (std::size_t i = 0; i < entries.size() && !StopRequested;) {
-        try {
-            ProcessEntry(run, taken[i], plans, i);
-        } catch (const std::exception& error) {
-            const std::wstring message = ExceptionMessage(error);
-            LogAddError(Text(msgExtractFileError) + packagePath + L"\". " + message);
-            StopRequested = ShowErrorRetry(Text(msgExtractFileError) + packagePath + L"\".\r(" + message + L")");
-            // Giving up on an entry that cannot be unpacked ends the copy as a failure, not as the user's stop.
-            if (StopRequested) RunFailed = true;
-            continue;
-        }
-        if (StopRequested) break;
-        ++i;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!OfferedUntilDone(packagePath, [&] { ProcessEntry(run, taken[i], plans, i); })) break;
         view.EntryDone();
     }
+    if (!StopRequested)
+        OfferedUntilDone(packagePath, [&] { run.pending.PlaceUntil(0, run.CreateFailure()); });
+    else
+        PlaceWrittenAfterStop(run, packagePath);
 }
 }
 

@@ -35,35 +35,38 @@ SYSTEMTIME TargetDay(const FILETIME& lastWrite)
     return day;
 }
 
-// The part file gets the entry's time and reaches the disk before it replaces
-// the target: the rename must not outrun the data, or a power cut soon after a
-// completed run could leave renamed files empty. One flush per file costs far
-// less here, at the rename, than on every write.
-void FinishPart(std::FILE* part, const TDosDateTime& modified, const std::wstring& name)
+// The part file gets the entry's time, as the target is to have it.
+void SetPartTime(HANDLE part, const TDosDateTime& modified, const std::wstring& name)
 {
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(part)));
     FILETIME local{}, utc{};
     // A date the format cannot hold: the file keeps the time of its writing.
     const bool hasTime = DosDateTimeToFileTime(modified.date, modified.time, &local) && LocalFileTimeToFileTime(&local, &utc);
-    if (hasTime && !SetFileTime(handle, nullptr, nullptr, &utc)) ThrowLastError(L"Cannot set the time of " + name);
-    if (!FlushFileBuffers(handle)) ThrowLastError(L"Cannot write the file " + name);
+    if (hasTime && !SetFileTime(part, nullptr, nullptr, &utc)) ThrowLastError(L"Cannot set the time of " + name);
 }
+
+HANDLE HandleOf(std::FILE* file) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))); }
 
 std::wstring FolderOf(const std::wstring& path)
 {
     const std::size_t last = path.find_last_of(L'\\');
     return last == std::wstring::npos ? std::wstring() : path.substr(0, last);
 }
+}
 
-// Writes the temporary file, asking again while it cannot be created.
+std::wstring PartFileOf(const std::wstring& target) { return target + std::wstring(kPartSuffix); }
+
 TPlaceResult WritePart(TArchiveReader& reader, const TArchiveEntry& entry, const std::wstring& target,
-                       const std::wstring& part, TKnownFolders& folders, const TExtractProgress& progress,
-                       const TCreateFailure& createFailure)
+                       TKnownFolders& folders, const TExtractProgress& progress, const TCreateFailure& createFailure,
+                       const TWrittenPart& written)
 {
+    const std::wstring part = PartFileOf(target);
     for (;;) {
         try {
             folders.Create(FolderOf(target));
-            const TWrittenFile finish = [&](std::FILE* file) { FinishPart(file, entry.modified, part); };
+            const TWrittenFile finish = [&](std::FILE* file) {
+                SetPartTime(HandleOf(file), entry.modified, part);
+                written(HandleOf(file));
+            };
             return reader.ExtractToFile(entry, part, progress, finish) ? TPlaceResult::Written : TPlaceResult::Stopped;
         } catch (const TEntryFileNotCreated&) {
             folders.Forget();
@@ -71,6 +74,27 @@ TPlaceResult WritePart(TArchiveReader& reader, const TArchiveEntry& entry, const
         }
     }
 }
+
+void FlushPart(void* handle, const std::wstring& part)
+{
+    if (!FlushFileBuffers(handle)) ThrowLastError(L"Cannot write the file " + part);
+}
+
+TPlaceResult MovePartOverTarget(const std::wstring& target, const TCreateFailure& createFailure,
+                                const TKeepPrevious& keepPrevious)
+{
+    const std::wstring part = PartFileOf(target);
+    // A replacement keeps the name as it was spelled; once the previous
+    // version has moved away, the spelling has to be given again.
+    std::wstring placed = target;
+    if (keepPrevious && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) placed = keepPrevious(target);
+    while (!MoveFileExW(part.c_str(), placed.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (!createFailure(target)) {
+            DeleteFileW(part.c_str());
+            return TPlaceResult::NotCreated;
+        }
+    }
+    return TPlaceResult::Written;
 }
 
 std::wstring AsSpelledOnDisk(const std::wstring& path)
@@ -129,24 +153,17 @@ TPlaceResult PlaceEntry(TArchiveReader& reader, const TArchiveEntry& entry, cons
         return TPlaceResult::Written;
     }
 
-    const std::wstring part = target + std::wstring(kPartSuffix);
-    const TPlaceResult written = WritePart(reader, entry, target, part, folders, progress, createFailure);
+    const std::wstring part = PartFileOf(target);
+    // The part reaches the disk before it replaces the target: the rename must
+    // not outrun the data, or a power cut soon after a completed run could
+    // leave renamed files empty.
+    const TPlaceResult written =
+        WritePart(reader, entry, target, folders, progress, createFailure, [&](void* handle) { FlushPart(handle, part); });
     if (written != TPlaceResult::Written) return written;
     try {
-        // A replacement keeps the name as it was spelled; once the previous
-        // version has moved away, the spelling has to be given again.
-        std::wstring placed = target;
-        if (keepPrevious && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
-            placed = keepPrevious(target);
-        while (!MoveFileExW(part.c_str(), placed.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            if (!createFailure(target)) {
-                DeleteFileW(part.c_str());
-                return TPlaceResult::NotCreated;
-            }
-        }
+        return MovePartOverTarget(target, createFailure, keepPrevious);
     } catch (...) {
         DeleteFileW(part.c_str());
         throw;
     }
-    return TPlaceResult::Written;
 }

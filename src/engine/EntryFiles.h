@@ -46,18 +46,40 @@ std::wstring AsSpelledOnDisk(const std::wstring& path);
 // the folder spelled it); throws when it cannot.
 using TKeepPrevious = std::function<std::wstring(const std::wstring& target)>;
 
-// Puts the entry at the target: a folder entry as a folder; a file entry is
-// written under a temporary name in the target's folder, given the entry's
-// time and then moved over the target, so that the target is never a part of
-// a file; a replaced file keeps the name as the folder spelled it. Missing
-// folders on the way are created; `folders` are those the run knows to be
-// there, which are not looked at again. Stopped when the progress
+// The name a file entry is written under before it takes the target's.
+std::wstring PartFileOf(const std::wstring& target);
+
+// Called with the handle of a written part file, its time set, while it is still open.
+using TWrittenPart = std::function<void(void* handle)>;
+
+// Writes a file entry's part file beside the target, with the entry's time;
+// missing folders on the way are created (`folders` are those the run knows
+// to be there, which are not looked at again). Stopped when the progress
 // asked to stop, NotCreated when the failure answer gave up; either leaves no
-// temporary file and the target as it was, but for a previous version that
+// part file. An entry that cannot be read or a write that fails throws, also
+// leaving no part file.
+TPlaceResult WritePart(TArchiveReader& reader, const TArchiveEntry& entry, const std::wstring& target,
+                       TKnownFolders& folders, const TExtractProgress& progress, const TCreateFailure& createFailure,
+                       const TWrittenPart& written);
+
+// Carries what was written to a part file to the disk; throws when it cannot.
+void FlushPart(void* handle, const std::wstring& part);
+
+// Moves the target's written part file over it, keepPrevious first taking the
+// previous version; a replaced file keeps the name as the folder spelled it.
+// NotCreated when the failure answer gave up, the part file deleted. Throws
+// what keepPrevious throws, leaving the part file.
+TPlaceResult MovePartOverTarget(const std::wstring& target, const TCreateFailure& createFailure,
+                                const TKeepPrevious& keepPrevious);
+
+// Puts the entry at the target: a folder entry as a folder; a file entry by
+// its part file, which reaches the disk and then moves over the target, so
+// that the target is never a part of a file. Stopped and NotCreated leave no
+// part file and the target as it was, but for a previous version that
 // keepPrevious has taken: the target stays missing (and a part file that
 // another program holds stays), for the journal's undo to set right, so a
-// failure answer that gives up has to stop the run. An entry that cannot be
-// read or a write that fails throws, also leaving no temporary file.
+// failure answer that gives up has to stop the run. What throws leaves no
+// part file either.
 TPlaceResult PlaceEntry(TArchiveReader& reader, const TArchiveEntry& entry, const std::wstring& target,
                         TKnownFolders& folders, const TExtractProgress& progress, const TCreateFailure& createFailure,
                         const TKeepPrevious& keepPrevious = {});

@@ -400,6 +400,66 @@ TEST_F(CopyFilesWithPackages, ReadOnlyTargetIsReplacedAndKeepsItsAttributes)
     EXPECT_EQ(GetFileAttributesW(target.c_str()), attributes);
 }
 
+// The second entry of a file waits until the first has taken the file's name,
+// also when it spells the name in other letters.
+TEST_F(CopyFilesWithPackages, AFileTwiceInAPackageEndsAsItsLaterEntry)
+{
+    WriteFile(installFolder + L"Twice.txt", "previous");
+    Packages({{L"twice.zip", tiFenna}});
+    bool copied = false;
+
+    const std::vector<std::wstring> questions = AnswerEachModal({}, [&] { copied = CopyFiles(form, view); });
+
+    EXPECT_TRUE(copied);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(ReadFile(installFolder + L"Twice.txt"), "second entry");
+    EXPECT_EQ(ReadFile(installFolder + L"Other.txt"), "between");
+    ExpectNoPartialFiles();
+}
+
+// Written files wait for the disk before they take their names: a stop among
+// them leaves every file whole, those unpacked before it in their new version.
+TEST_F(CopyFilesWithPackages, AStopAmongWaitingFilesLeavesEachFileInOneWholeVersion)
+{
+    const fs::path tree(PackageFixtureFolder() + L"small-files-tree");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+        if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), tree));
+    for (const fs::path& file : files) {
+        fs::create_directories(fs::path(installFolder) / file.parent_path());
+        WriteFile((fs::path(installFolder) / file).wstring(), "previous");
+    }
+    Packages({{L"small-files.zip", tiFenna}});
+    view.stopAtRound = int(files.size() / 4);
+
+    EXPECT_FALSE(CopyFiles(form, view));
+
+    int renewed = 0;
+    int previous = 0;
+    for (const fs::path& file : files) {
+        const std::string bytes = ReadFile((fs::path(installFolder) / file).wstring());
+        if (bytes == "previous") {
+            ++previous;
+            continue;
+        }
+        EXPECT_EQ(bytes, ReadFile((tree / file).wstring())) << file.string();
+        ++renewed;
+    }
+    EXPECT_GT(renewed, 0);
+    EXPECT_GT(previous, 0);
+    ExpectNoPartialFiles();
+    // Each entry the copy went past before the one it stopped in: "... ( Help\...\Sestava0000.txt )".
+    std::vector<std::wstring> passed;
+    for (const std::wstring& status : view.statuses)
+        if (const std::size_t name = status.rfind(L" ( "); name != std::wstring::npos)
+            passed.push_back(status.substr(name + 3, status.size() - name - 5));
+    ASSERT_FALSE(passed.empty());
+    passed.pop_back();
+    std::erase_if(passed, [](const std::wstring& name) { return name.back() == L'\\'; });
+    EXPECT_EQ(int(passed.size()), renewed);
+    for (const std::wstring& name : passed) EXPECT_EQ(ReadFile(installFolder + name), ReadFile((tree / name).wstring()));
+}
+
 TEST_F(CopyFilesWithPackages, OnlyChangedModeLeavesFilesOfTheSameSizeAndDayAlone)
 {
     form.InstalovatJenRozdilneSoubory = true;

@@ -18,6 +18,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import warnings
 import zipfile
 import zlib
 
@@ -372,6 +373,12 @@ def main():
     (output / "broken.zip").write_bytes(b"not an archive at all")
     make_damaged_packages(output)
     make_entry_packages(output, pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else None)
+    # One file twice, the second time in other letters: the later entry is the one that stays.
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")  # zipfile warns of the repeated name, which is the point
+        with zipfile.ZipFile(output / "twice.zip", "w", zipfile.ZIP_DEFLATED) as out:
+            for name, content in (("Twice.txt", b"first entry"), ("Other.txt", b"between"), ("TWICE.TXT", b"second entry")):
+                out.writestr(zipfile.ZipInfo(name, STAMP), content)
     for label, name in HOSTILE_NAMES.items():
         pack_with_python(output / f"hostile-{label}.zip",
                          {"first.txt": b"first", name: b"escaped", "last.txt": b"last"})

@@ -1,0 +1,101 @@
+#include "engine/PendingParts.h"
+
+#include "base/Win32Error.h"
+
+#include <windows.h>
+
+TPendingParts::TPendingParts() : FWorker(&TPendingParts::FlushInTurn, this) {}
+
+TPendingParts::~TPendingParts()
+{
+    {
+        const std::lock_guard lock(FMutex);
+        FEnding = true;
+    }
+    FWork.notify_one();
+    FWorker.join();
+    for (const std::unique_ptr<TPart>& part : FWaiting) DeleteFileW(PartFileOf(part->target).c_str());
+}
+
+void TPendingParts::FlushInTurn()
+{
+    std::unique_lock lock(FMutex);
+    for (;;) {
+        FWork.wait(lock, [&] { return FEnding || !FToFlush.empty(); });
+        if (FToFlush.empty()) return;
+        TPart* part = FToFlush.front();
+        FToFlush.pop_front();
+        // A part that is to be deleted need not reach the disk.
+        const bool flush = !FEnding;
+        lock.unlock();
+        const bool flushed = flush && FlushFileBuffers(part->handle);
+        CloseHandle(part->handle);
+        lock.lock();
+        part->flushDone = true;
+        part->flushed = flushed;
+        FFlushDone.notify_all();
+    }
+}
+
+TPlaceResult TPendingParts::Write(TArchiveReader& reader, const TArchiveEntry& entry, const std::wstring& target,
+                                  TKnownFolders& folders, const TExtractProgress& progress,
+                                  const TCreateFailure& createFailure, std::unique_ptr<TKeptAttributes> attributes,
+                                  TKeepPrevious keepPrevious)
+{
+    auto part = std::make_unique<TPart>();
+    const TWrittenPart handOver = [&](void* written) {
+        if (!DuplicateHandle(GetCurrentProcess(), written, GetCurrentProcess(), &part->handle, 0, FALSE,
+                             DUPLICATE_SAME_ACCESS))
+            ThrowLastError(L"Cannot write the file " + PartFileOf(target));
+    };
+    const TPlaceResult written = WritePart(reader, entry, target, folders, progress, createFailure, handOver);
+    if (written != TPlaceResult::Written) return written;
+    part->target = target;
+    part->attributes = std::move(attributes);
+    part->keepPrevious = std::move(keepPrevious);
+    {
+        const std::lock_guard lock(FMutex);
+        FToFlush.push_back(part.get());
+        FWaiting.push_back(std::move(part));
+    }
+    FWork.notify_one();
+    return TPlaceResult::Written;
+}
+
+TPlaceResult TPendingParts::PlaceUntil(std::size_t left, const TCreateFailure& createFailure)
+{
+    while (FWaiting.size() > left) {
+        TPart& part = *FWaiting.front();
+        bool flushed = false;
+        {
+            std::unique_lock lock(FMutex);
+            FFlushDone.wait(lock, [&] { return part.flushDone; });
+            flushed = part.flushed;
+        }
+        // The worker's flush failed: once more here, where the failure can be told.
+        if (!flushed) {
+            const std::wstring name = PartFileOf(part.target);
+            const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file == INVALID_HANDLE_VALUE) ThrowLastError(L"Cannot write the file " + name);
+            const BOOL done = FlushFileBuffers(file);
+            const DWORD error = GetLastError();
+            CloseHandle(file);
+            if (!done) throw Win32Error(L"Cannot write the file " + name, error);
+            part.flushed = true;
+        }
+        const TPlaceResult placed = MovePartOverTarget(part.target, createFailure, part.keepPrevious);
+        FWaiting.pop_front();
+        if (placed != TPlaceResult::Written) return placed;
+    }
+    return TPlaceResult::Written;
+}
+
+bool TPendingParts::Holds(const std::wstring& target) const
+{
+    for (const std::unique_ptr<TPart>& part : FWaiting)
+        if (CompareStringOrdinal(part->target.c_str(), int(part->target.size()), target.c_str(), int(target.size()),
+                                 TRUE) == CSTR_EQUAL)
+            return true;
+    return false;
+}
