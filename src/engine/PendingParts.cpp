@@ -48,7 +48,17 @@ TPlaceResult TPendingParts::Write(TArchiveReader& reader, const TArchiveEntry& e
                              DUPLICATE_SAME_ACCESS))
             ThrowLastError(L"Cannot write the file " + PartFileOf(target));
     };
-    const TPlaceResult written = WritePart(reader, entry, target, folders, progress, createFailure, handOver);
+    TPlaceResult written = TPlaceResult::NotCreated;
+    try {
+        written = WritePart(reader, entry, target, folders, progress, createFailure, handOver);
+    } catch (...) {
+        // A failure after the hand-over: the second handle kept the part file from being deleted.
+        if (part->handle) {
+            CloseHandle(part->handle);
+            DeleteFileW(PartFileOf(target).c_str());
+        }
+        throw;
+    }
     if (written != TPlaceResult::Written) return written;
     part->target = target;
     part->attributes = std::move(attributes);
