@@ -70,10 +70,11 @@ TControl::TControl(TWinControl* parent, std::wstring name) : parent_(parent), na
 
 TControl::~TControl()
 {
-    if (handle_) {
+    // A window that went with its parent's has nothing left to remove.
+    if (handle_ && IsWindow(handle_)) {
         RemovePropW(handle_, kControlNameProperty);
         RemovePropW(handle_, kControlObjectProperty);
-        if (IsWindow(handle_)) DestroyWindow(handle_);
+        DestroyWindow(handle_);
     }
     if (nameAtom_) GlobalDeleteAtom(nameAtom_);
 }

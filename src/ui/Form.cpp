@@ -54,7 +54,10 @@ TForm::TForm(const std::wstring& className, TBorderStyle border) : TWinControl(n
 TForm::~TForm()
 {
     if (Application().MainForm() == this) Application().SetMainForm(nullptr);
-    // The controls' windows go before the fonts they were given.
+    // The window goes first, and all its controls' windows with it, before the
+    // fonts they were given: one by one, each control that went from a shown
+    // window had the window redraw what it uncovered.
+    if (IsWindow(Handle())) DestroyWindow(Handle());
     DestroyChildren();
 }
 
