@@ -7,7 +7,7 @@ import unittest
 
 from fixtures import (demo_catalogue_server, demo_installer, demo_installer_with_packages, local_sql_server,
                       windows_path, work_folder)
-from harness import E2ETestCase, description_xml, installer_beside_description
+from harness import DriverError, E2ETestCase, description_xml, installer_beside_description
 from test_error_report import F12
 from test_install_run import previous_installation
 from wizard import Wizard
@@ -27,9 +27,14 @@ class KeyboardTestCase(E2ETestCase):
         focus = window.focused()
         if focus is None:
             return None
-        info = focus.info()
-        if not info["name"] and info["parent"]:
-            return self.driver.window(info["parent"]).name
+        try:
+            info = focus.info()
+            if not info["name"] and info["parent"]:
+                return self.driver.window(info["parent"]).name
+        except DriverError:
+            # The focused window went between the two questions, as a closing box's controls do:
+            # the focus has not settled yet.
+            return None
         return info["name"]
 
     def press(self, window, chord):
