@@ -256,6 +256,11 @@ bool IsMakersPackage(TCopyView& view, const TZipFileCFG& package, const std::wst
     return false;
 }
 
+void LogExtractError(const std::wstring& packagePath, const std::wstring& message)
+{
+    LogAddError(Text(msgExtractFileError) + packagePath + L"\". " + message);
+}
+
 // A step of a package's copy, offered again while it fails until it succeeds
 // or the user stops; false when the copy is to stop.
 bool OfferedUntilDone(const std::wstring& packagePath, const std::function<void()>& step)
@@ -266,7 +271,7 @@ bool OfferedUntilDone(const std::wstring& packagePath, const std::function<void(
             return !StopRequested;
         } catch (const std::exception& error) {
             const std::wstring message = ExceptionMessage(error);
-            LogAddError(Text(msgExtractFileError) + packagePath + L"\". " + message);
+            LogExtractError(packagePath, message);
             StopRequested = ShowErrorRetry(Text(msgExtractFileError) + packagePath + L"\".\r(" + message + L")");
             // Giving up on an entry that cannot be unpacked ends the copy as a failure, not as the user's stop.
             if (StopRequested) {
@@ -285,7 +290,7 @@ void PlaceWrittenAfterStop(TPackageRun& run, const std::wstring& packagePath)
     try {
         run.pending.PlaceUntil(0, [](const std::wstring&) { return false; });
     } catch (const std::exception& error) {
-        LogAddError(Text(msgExtractFileError) + packagePath + L"\". " + ExceptionMessage(error));
+        LogExtractError(packagePath, ExceptionMessage(error));
     }
 }
 

@@ -1,8 +1,11 @@
 #include "engine/PendingParts.h"
 
+#include "base/SamePath.h"
 #include "base/Win32Error.h"
 
 #include <windows.h>
+
+#include <algorithm>
 
 TPendingParts::TPendingParts() : FWorker(&TPendingParts::FlushInTurn, this) {}
 
@@ -88,10 +91,13 @@ TPlaceResult TPendingParts::PlaceUntil(std::size_t left, const TCreateFailure& c
             const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                             FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file == INVALID_HANDLE_VALUE) ThrowLastError(L"Cannot write the file " + name);
-            const BOOL done = FlushFileBuffers(file);
-            const DWORD error = GetLastError();
+            try {
+                FlushPart(file, name);
+            } catch (...) {
+                CloseHandle(file);
+                throw;
+            }
             CloseHandle(file);
-            if (!done) throw Win32Error(L"Cannot write the file " + name, error);
             part.flushed = true;
         }
         const TPlaceResult placed = MovePartOverTarget(part.target, createFailure, part.keepPrevious);
@@ -103,9 +109,6 @@ TPlaceResult TPendingParts::PlaceUntil(std::size_t left, const TCreateFailure& c
 
 bool TPendingParts::Holds(const std::wstring& target) const
 {
-    for (const std::unique_ptr<TPart>& part : FWaiting)
-        if (CompareStringOrdinal(part->target.c_str(), int(part->target.size()), target.c_str(), int(target.size()),
-                                 TRUE) == CSTR_EQUAL)
-            return true;
-    return false;
+    return std::any_of(FWaiting.begin(), FWaiting.end(),
+                       [&](const std::unique_ptr<TPart>& part) { return SamePath(part->target, target); });
 }

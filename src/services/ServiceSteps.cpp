@@ -1,5 +1,6 @@
 #include "services/ServiceSteps.h"
 
+#include "base/SamePath.h"
 #include "base/TextConvert.h"
 #include "base/Win32Error.h"
 #include "base/text/Messages.h"
@@ -63,11 +64,6 @@ std::optional<std::wstring> RegisteredImagePath(const TLocalService& service)
     value.resize(size / sizeof(wchar_t));
     while (!value.empty() && value.back() == L'\0') value.pop_back();
     return value;
-}
-
-bool SamePath(std::wstring_view a, const std::wstring& b)
-{
-    return CompareStringOrdinal(a.data(), int(a.size()), b.data(), int(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 // Nothing when the service is not registered; otherwise whether it runs from the target folder.
