@@ -21,9 +21,8 @@ TFormBackupView::TFormBackupView(TFInstall& form) : FForm(form) {}
 
 void TFormBackupView::StartFiles(int count)
 {
-    FPacer.ShowWaiting();
-    ProgressBar(FForm).SetRange(0, count);
-    ProgressBar(FForm).SetPosition(0);
+    FPacer.SetRange(ProgressBar(FForm), 0, count);
+    FPacer.SetPosition(ProgressBar(FForm), 0);
 }
 
 void TFormBackupView::ShowFile(const std::wstring& path, int index)

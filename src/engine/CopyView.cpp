@@ -29,9 +29,8 @@ TProgressBar& TFormCopyView::OverallBar() const
 
 void TFormCopyView::StartPackages(int count)
 {
-    FPacer.ShowWaiting();
-    OverallBar().SetRange(0, count);
-    OverallBar().SetPosition(FPackagesDone = 0);
+    FPacer.SetRange(OverallBar(), 0, count);
+    FPacer.SetPosition(OverallBar(), FPackagesDone = 0);
 }
 
 void TFormCopyView::PackageDone()
@@ -62,9 +61,8 @@ void TFormCopyView::StartEntries(int count)
 
 void TFormCopyView::RestartPackageBar(int max)
 {
-    FPacer.ShowWaiting();
-    PackageBar().SetRange(0, max);
-    PackageBar().SetPosition(FEntriesDone = 0);
+    FPacer.SetRange(PackageBar(), 0, max);
+    FPacer.SetPosition(PackageBar(), FEntriesDone = 0);
 }
 
 void TFormCopyView::EntryDone()

@@ -30,9 +30,8 @@ void TFormRecoveryView::ShowRunning()
 
 void TFormRecoveryView::StartEntries(int count)
 {
-    FPacer.ShowWaiting();
-    Get<TProgressBar>(FForm, L"ProgressBarRecov").SetRange(0, count);
-    Get<TProgressBar>(FForm, L"ProgressBarRecov").SetPosition(FEntriesDone = 0);
+    FPacer.SetRange(Get<TProgressBar>(FForm, L"ProgressBarRecov"), 0, count);
+    FPacer.SetPosition(Get<TProgressBar>(FForm, L"ProgressBarRecov"), FEntriesDone = 0);
 }
 
 void TFormRecoveryView::ShowFile(const std::wstring& name)

@@ -27,24 +27,37 @@ TPaintPacer::~TPaintPacer()
 }
 
 template <typename TControl, typename TValue>
-void TPaintPacer::Wait(std::vector<TWaiting<TControl, TValue>>& waiting, TControl& control, TValue value)
+TValue& TPaintPacer::WaitingFor(std::vector<TWaiting<TControl, TValue>>& waiting, TControl& control)
 {
     const auto found = std::find_if(waiting.begin(), waiting.end(), [&](const auto& entry) { return entry.control == &control; });
-    if (found != waiting.end())
-        found->value = std::move(value);
-    else
-        waiting.push_back({&control, std::move(value)});
+    if (found != waiting.end()) return found->value;
+    return waiting.emplace_back(TWaiting<TControl, TValue>{&control, {}}).value;
+}
+
+void TPaintPacer::SetCaption(TLabel& label, std::wstring caption)
+{
+    WaitingFor(captions_, label) = std::move(caption);
     Changed();
 }
 
-void TPaintPacer::SetCaption(TLabel& label, std::wstring caption) { Wait(captions_, label, std::move(caption)); }
+void TPaintPacer::SetPosition(TProgressBar& bar, int position)
+{
+    WaitingFor(bars_, bar).position = position;
+    Changed();
+}
 
-void TPaintPacer::SetPosition(TProgressBar& bar, int position) { Wait(positions_, bar, position); }
+void TPaintPacer::SetRange(TProgressBar& bar, int min, int max)
+{
+    TBarValues& values = WaitingFor(bars_, bar);
+    values.range = {min, max};
+    // Held within the new range, as the system's bar would have held it.
+    if (values.position) values.position = std::max(min, std::min(*values.position, max));
+    Changed();
+}
 
 void TPaintPacer::Changed()
 {
-    const ULONGLONG now = GetTickCount64();
-    const ULONGLONG since = shown_ ? now - lastShown_ : kInterval;
+    const ULONGLONG since = shown_ ? GetTickCount64() - lastShown_ : kInterval;
     if (since >= kInterval) {
         ShowWaiting();
         return;
@@ -57,15 +70,27 @@ void TPaintPacer::Changed()
         ShowWaiting();  // no timer to wait for: shown now rather than never
 }
 
+// A timer may come a little before its time; what waits then waits for the
+// rest, or two showings would share one interval.
+void TPaintPacer::ShowWhenDue()
+{
+    StopTimer();
+    Changed();
+}
+
+void TPaintPacer::StopTimer()
+{
+    if (!timer_) return;
+    KillTimer(nullptr, timer_);
+    PacersByTimer().erase(timer_);
+    timer_ = 0;
+}
+
 void TPaintPacer::ShowWaiting()
 {
-    if (timer_) {
-        KillTimer(nullptr, timer_);
-        PacersByTimer().erase(timer_);
-        timer_ = 0;
-    }
+    StopTimer();
     auto captions = std::exchange(captions_, {});
-    auto positions = std::exchange(positions_, {});
+    auto bars = std::exchange(bars_, {});
     lastShown_ = GetTickCount64();
     shown_ = true;
     // Painted at once, as each change once was: the step may not serve its
@@ -74,8 +99,9 @@ void TPaintPacer::ShowWaiting()
         waiting.control->SetCaption(waiting.value);
         UpdateWindow(waiting.control->Handle());
     }
-    for (const auto& waiting : positions) {
-        waiting.control->SetPosition(waiting.value);
+    for (const auto& waiting : bars) {
+        if (const auto& range = waiting.value.range) waiting.control->SetRange(range->first, range->second);
+        if (const auto& position = waiting.value.position) waiting.control->SetPosition(*position);
         UpdateWindow(waiting.control->Handle());
     }
 }
@@ -88,7 +114,7 @@ void CALLBACK TPaintPacer::ShowOnTimer(HWND, UINT, UINT_PTR timer, DWORD)
         return;
     }
     try {
-        pacer->second->ShowWaiting();
+        pacer->second->ShowWhenDue();
     } catch (...) {
         Application().HandleException(std::current_exception());
     }

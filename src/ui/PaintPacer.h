@@ -1,7 +1,9 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TLabel;
@@ -26,6 +28,9 @@ public:
 
     void SetCaption(TLabel& label, std::wstring caption);
     void SetPosition(TProgressBar& bar, int position);
+    // A bar's new range waits with its position, so that a bar started again
+    // for every package costs no showing of its own.
+    void SetRange(TProgressBar& bar, int min, int max);
     // What waits, shown now: before a change that does not go through the
     // pacer (a bar's range, another page), which must not overtake it.
     void ShowWaiting();
@@ -37,14 +42,20 @@ private:
         TControl* control;
         TValue value;
     };
+    struct TBarValues {
+        std::optional<std::pair<int, int>> range;
+        std::optional<int> position;
+    };
     template <typename TControl, typename TValue>
-    void Wait(std::vector<TWaiting<TControl, TValue>>& waiting, TControl& control, TValue value);
+    static TValue& WaitingFor(std::vector<TWaiting<TControl, TValue>>& waiting, TControl& control);
 
     void Changed();
+    void ShowWhenDue();
+    void StopTimer();
     static void CALLBACK ShowOnTimer(HWND, UINT, UINT_PTR timer, DWORD);
 
     std::vector<TWaiting<TLabel, std::wstring>> captions_;
-    std::vector<TWaiting<TProgressBar, int>> positions_;
+    std::vector<TWaiting<TProgressBar, TBarValues>> bars_;
     ULONGLONG lastShown_ = 0;
     bool shown_ = false;
     UINT_PTR timer_ = 0;

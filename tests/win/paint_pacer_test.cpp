@@ -42,12 +42,25 @@ protected:
         UpdateWindow(form.Handle());
     }
 
-    // Gives the pacer a file's changes, as the copy does, and serves the messages once.
+    // Gives the pacer a file's changes, as the copy does, spends a file's time
+    // on it, so that the files outlast several intervals however fast the
+    // machine is, and serves the messages once.
     void ChangeFor(TPaintPacer& pacer, int file)
     {
         pacer.SetCaption(*status, L"Soubor " + std::to_wstring(file));
         pacer.SetPosition(*bar, file);
+        SpendMicroseconds(200);
         Application().ProcessMessages();
+    }
+
+    static void SpendMicroseconds(LONGLONG microseconds)
+    {
+        LARGE_INTEGER frequency, now, end;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&end);
+        end.QuadPart += frequency.QuadPart * microseconds / 1000000;
+        do QueryPerformanceCounter(&now);
+        while (now.QuadPart < end.QuadPart);
     }
 
     static constexpr int kFiles = 1000;

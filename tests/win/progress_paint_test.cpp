@@ -124,8 +124,8 @@ TEST_F(ProgressPaintWithPackages, AnUpdateOfThousandsOfFilesPaintsTheCopyPageByT
     for (const TPaintRecord* record : {&statusPaints, &packagePaints, &overallPaints}) {
         EXPECT_GT(record->paints, 0);
         EXPECT_LE(record->paints, PaintsAllowedIn(took)) << "in " << took << " ms";
-        // The package bar starts again three times a package (fetch, opening, entries) besides.
-        EXPECT_LE(record->changes, PaintsAllowedIn(took) + 3 * 2) << "in " << took << " ms";
+        // Starting the package bar again goes through the pacer too.
+        EXPECT_LE(record->changes, PaintsAllowedIn(took)) << "in " << took << " ms";
     }
     EXPECT_LE(pagePaints.paints, 1) << "a change repaints its control, not the page";
     // What the last paints showed is where the run ended.
@@ -162,8 +162,7 @@ TEST_F(ProgressPaintWithPackages, ABackupOfThousandsOfFilesPaintsItsPageByTimeAn
     for (const TPaintRecord* record : {&namePaints, &barPaints}) {
         EXPECT_GT(record->paints, 0);
         EXPECT_LE(record->paints, PaintsAllowedIn(took)) << "in " << took << " ms";
-        // Besides the start and the clearing.
-        EXPECT_LE(record->changes, PaintsAllowedIn(took) + 2) << "in " << took << " ms";
+        EXPECT_LE(record->changes, PaintsAllowedIn(took)) << "in " << took << " ms";
     }
     EXPECT_LE(pagePaints.paints, 1);
     // The step clears its page however it ended, and that is what shows.
