@@ -3,40 +3,51 @@
 #include "base/SamePath.h"
 #include "base/Win32Error.h"
 
-#include <windows.h>
-
 #include <algorithm>
+
+namespace {
+class TLocked {
+public:
+    explicit TLocked(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
+    ~TLocked() { ReleaseSRWLockExclusive(&lock_); }
+    TLocked(const TLocked&) = delete;
+    TLocked& operator=(const TLocked&) = delete;
+
+private:
+    SRWLOCK& lock_;
+};
+}
 
 TPendingParts::TPendingParts() : FWorker(&TPendingParts::FlushInTurn, this) {}
 
 TPendingParts::~TPendingParts()
 {
     {
-        const std::lock_guard lock(FMutex);
+        const TLocked locked(FLock);
         FEnding = true;
     }
-    FWork.notify_one();
+    WakeConditionVariable(&FWork);
     FWorker.join();
     for (const std::unique_ptr<TPart>& part : FWaiting) DeleteFileW(PartFileOf(part->target).c_str());
 }
 
 void TPendingParts::FlushInTurn()
 {
-    std::unique_lock lock(FMutex);
+    const TLocked locked(FLock);
     for (;;) {
-        FWork.wait(lock, [&] { return FEnding || !FToFlush.empty(); });
+        while (!FEnding && FToFlush.empty()) SleepConditionVariableSRW(&FWork, &FLock, INFINITE, 0);
         if (FToFlush.empty()) return;
         TPart* part = FToFlush.front();
         FToFlush.pop_front();
         // A part that is to be deleted need not reach the disk.
         const bool flush = !FEnding;
-        lock.unlock();
+        ReleaseSRWLockExclusive(&FLock);
         const bool flushed = flush && FlushFileBuffers(part->handle);
         CloseHandle(part->handle);
-        lock.lock();
+        AcquireSRWLockExclusive(&FLock);
         part->flushDone = true;
         part->flushed = flushed;
-        FFlushDone.notify_all();
+        WakeAllConditionVariable(&FFlushDone);
     }
 }
 
@@ -67,11 +78,11 @@ TPlaceResult TPendingParts::Write(TArchiveReader& reader, const TArchiveEntry& e
     part->attributes = std::move(attributes);
     part->keepPrevious = std::move(keepPrevious);
     {
-        const std::lock_guard lock(FMutex);
+        const TLocked locked(FLock);
         FToFlush.push_back(part.get());
         FWaiting.push_back(std::move(part));
     }
-    FWork.notify_one();
+    WakeConditionVariable(&FWork);
     return TPlaceResult::Written;
 }
 
@@ -81,8 +92,8 @@ TPlaceResult TPendingParts::PlaceUntil(std::size_t left, const TCreateFailure& c
         TPart& part = *FWaiting.front();
         bool flushed = false;
         {
-            std::unique_lock lock(FMutex);
-            FFlushDone.wait(lock, [&] { return part.flushDone; });
+            const TLocked locked(FLock);
+            while (!part.flushDone) SleepConditionVariableSRW(&FFlushDone, &FLock, INFINITE, 0);
             flushed = part.flushed;
         }
         // The worker's flush failed: once more here, where the failure can be told.

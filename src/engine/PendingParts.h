@@ -1,10 +1,10 @@
 #pragma once
 #include "engine/EntryFiles.h"
 
-#include <condition_variable>
+#include <windows.h>
+
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -52,9 +52,11 @@ private:
 
     std::deque<std::unique_ptr<TPart>> FWaiting;
     std::deque<TPart*> FToFlush;
-    std::mutex FMutex;
-    std::condition_variable FWork;
-    std::condition_variable FFlushDone;
+    // The system's own lock and conditions: those of the C++ library are
+    // built on semaphores here, a request to Wine's server at every signal.
+    SRWLOCK FLock = SRWLOCK_INIT;
+    CONDITION_VARIABLE FWork = CONDITION_VARIABLE_INIT;
+    CONDITION_VARIABLE FFlushDone = CONDITION_VARIABLE_INIT;
     bool FEnding = false;
     std::thread FWorker;
 };

@@ -6,11 +6,19 @@
 #include "ui/ControlName.h"
 #include "ui/Dpi.h"
 #include "ui/Form.h"
+#include "ui/WindowPlacement.h"
 
 #include <set>
+#include <unordered_map>
 
 namespace {
-constexpr wchar_t kControlObjectProperty[] = L"NorvikControlObject";
+// The control of each of our windows, asked for with nearly every message: a
+// window property would cost a request to Wine's server each time.
+std::unordered_map<HWND, TControl*>& ControlsByWindow()
+{
+    static std::unordered_map<HWND, TControl*> controls;
+    return controls;
+}
 
 // What a form shows when nobody chose a font.
 const TFont& DefaultFont()
@@ -71,9 +79,10 @@ TControl::TControl(TWinControl* parent, std::wstring name) : parent_(parent), na
 TControl::~TControl()
 {
     // A window that went with its parent's has nothing left to remove.
+    if (const auto found = ControlsByWindow().find(handle_); found != ControlsByWindow().end() && found->second == this)
+        ControlsByWindow().erase(found);
     if (handle_ && IsWindow(handle_)) {
         RemovePropW(handle_, kControlNameProperty);
-        RemovePropW(handle_, kControlObjectProperty);
         DestroyWindow(handle_);
     }
     if (nameAtom_) GlobalDeleteAtom(nameAtom_);
@@ -81,7 +90,8 @@ TControl::~TControl()
 
 TControl* TControl::FromHandle(HWND window)
 {
-    return window ? static_cast<TControl*>(GetPropW(window, kControlObjectProperty)) : nullptr;
+    const auto found = ControlsByWindow().find(window);
+    return found != ControlsByWindow().end() ? found->second : nullptr;
 }
 
 TForm* TControl::OwnerForm() const
@@ -96,7 +106,7 @@ UINT TControl::Dpi() const { return DpiOfWindow(handle_); }
 void TControl::AttachWindow(HWND window)
 {
     handle_ = window;
-    SetPropW(window, kControlObjectProperty, this);
+    ControlsByWindow()[window] = this;
     nameAtom_ = GlobalAddAtomW(name_.c_str());
     SetPropW(window, kControlNameProperty, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(nameAtom_)));
     SendMessageW(window, WM_SETFONT, WPARAM(FontHandle()), FALSE);
@@ -187,7 +197,7 @@ void TControl::FontChanged()
 
 void TControl::PlaceAt(const RECT& r)
 {
-    MoveWindow(handle_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    MoveChildWindow(handle_, r);
 }
 
 void TControl::ApplyDpi()

@@ -1,6 +1,7 @@
 #include "ui/Label.h"
 
 #include "ui/TextMeasure.h"
+#include "ui/WindowPlacement.h"
 
 #include <algorithm>
 
@@ -59,9 +60,11 @@ void TLabel::PlaceText()
             r.bottom = r.top + textHeight;
         }
     }
-    MoveWindow(Handle(), r.left, r.top, std::max(0L, r.right - r.left), std::max(0L, r.bottom - r.top), TRUE);
+    r.right = std::max(r.left, r.right);
+    r.bottom = std::max(r.top, r.bottom);
     // A static control repaints only what a resize uncovers; right-aligned or
     // wrapped text moves inside it, so all of it is drawn again.
+    MoveChildWindow(Handle(), r);
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
