@@ -70,7 +70,6 @@ TFMessage::TFMessage() : TForm(L"TFMessage", TBorderStyle::Dialog)
         btnAll = AddBoxButton(Panel1, L"btnAll");
         btnAll->SetVisible(false);
     }
-    CenterOnScreen();
 }
 
 void TFMessage::ArrangeButtons()

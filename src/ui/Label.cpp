@@ -62,10 +62,11 @@ void TLabel::PlaceText()
     }
     r.right = std::max(r.left, r.right);
     r.bottom = std::max(r.top, r.bottom);
-    // A static control repaints only what a resize uncovers; right-aligned or
-    // wrapped text moves inside it, so all of it is drawn again.
     MoveChildWindow(Handle(), r);
-    InvalidateRect(Handle(), nullptr, TRUE);
+    // A static control repaints only what a resize uncovers; right-aligned or
+    // wrapped text moves inside it, so all of it is drawn again. One that is
+    // not on the screen is drawn whole when it comes.
+    if (IsWindowVisible(Handle())) InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TLabel::Repaint()

@@ -68,7 +68,6 @@ void SizeToTexts(TFMessage& box, const std::wstring& text, const std::wstring& h
     m.measureText = [&](int width) { return ExtentOf(textMeasure.Wrapped(text, width)); };
     m.measureHeading = [&](int width) { return ExtentOf(headingMeasure.Wrapped(heading, width)); };
 
-    box.SetOuterSize(0, 0);
     MessageBoxSize size = ComputeMessageBoxSize(m);
     box.SetOuterSize(size.width, size.height);
 
