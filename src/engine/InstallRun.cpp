@@ -128,6 +128,14 @@ public:
     {
         if (FJournal) FJournal->Commit();
     }
+    void CommitJournal()
+    {
+        if (FJournal) FJournal->CommitJournal();
+    }
+    void DropKeptVersions()
+    {
+        if (FJournal) FJournal->DropKeptVersions();
+    }
     bool EarlierFiles() const { return FEarlierFiles; }
 
 private:
@@ -175,11 +183,16 @@ TRunOutcome BackUpAndCopy(TFInstall& form)
 
     form.ActivatePage(tsCopyFiles);
     if (CopyOrReportFailure(form)) {
-        run->Commit();
-        if (form.UpdateNVPR)
+        if (form.UpdateNVPR) {
+            // The client need not wait for the previous versions to go, a
+            // second or more after an update of thousands of files.
+            run->CommitJournal();
             LaunchInstalledProgram(form);
-        else
+            run->DropKeptVersions();
+        } else {
+            run->Commit();
             form.ActivatePage(tsUkonceni);
+        }
         return TRunOutcome::Completed;
     }
     const TRunOutcome outcome = StoppedOrFailed();

@@ -190,11 +190,8 @@ void RemoveLeftovers(const std::wstring& target, const std::vector<TRollbackReco
     RemoveUnfinishedBackups(target);
 }
 
-// The journal goes first: a run killed here is complete, and its previous
-// versions must not go while a journal could still put some of them back.
-void RemoveJournalFiles(const std::wstring& target)
+void RemoveKeptVersions(const std::wstring& target)
 {
-    DeleteFileW((target + kJournalFile).c_str());
     const std::wstring kept = target + kKeptFolder;
     ForEachIn(kept, [&](const WIN32_FIND_DATAW& found) {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
@@ -203,6 +200,14 @@ void RemoveJournalFiles(const std::wstring& target)
     });
     RemoveDirectoryW(kept.c_str());
     RemoveDirectoryW((target + kJournalFolder).c_str());
+}
+
+// The journal goes first: a run killed here is complete, and its previous
+// versions must not go while a journal could still put some of them back.
+void RemoveJournalFiles(const std::wstring& target)
+{
+    DeleteFileW((target + kJournalFile).c_str());
+    RemoveKeptVersions(target);
 }
 
 bool RemoveFile(const std::wstring& path)
@@ -369,11 +374,19 @@ void TRollbackJournal::MovingAside(const std::wstring& path, std::uint32_t attri
 // A completed run, or one that ended in its backup, left no part files.
 void TRollbackJournal::Commit()
 {
+    CommitJournal();
+    DropKeptVersions();
+}
+
+void TRollbackJournal::CommitJournal()
+{
     CloseHandle(FFile);
     FFile = nullptr;
     RemoveUnfinishedBackups(FTarget);
-    RemoveJournalFiles(FTarget);
+    DeleteFileW((FTarget + kJournalFile).c_str());
 }
+
+void TRollbackJournal::DropKeptVersions() { RemoveKeptVersions(FTarget); }
 
 bool HasRollbackJournal(const std::wstring& targetFolder)
 {

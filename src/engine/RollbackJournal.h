@@ -48,6 +48,10 @@ public:
     // The run completed, or the user kept what it left: the journal and the
     // previous versions go.
     void Commit();
+    // The commit's two halves, for a caller with something to do between
+    // them: after the first the run is complete, whatever ends the process.
+    void CommitJournal();
+    void DropKeptVersions();
 
 private:
     void Append(const TRollbackRecord& record);

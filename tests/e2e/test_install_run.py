@@ -318,6 +318,7 @@ class CommandLineUpdateTest(InstallRunTestCase):
         self.assertEqual(other_day.read_bytes(), expected["System/Texty.cs.txt"])
         self.assertEqual((folder / "Zemmet" / "Zemmet.ini").read_bytes(), expected["Zemmet/Zemmet.ini"])
         self.assertIn("Spouštím : ", newest_log_text())
+        self.assertFalse((folder / "NorvikInstall.rollback").exists(), "the previous versions go after the start")
 
     def test_an_update_without_elevation_starts_the_program_itself(self):
         folder = previous_installation(self)
