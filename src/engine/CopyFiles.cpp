@@ -241,13 +241,11 @@ std::wstring MissingPackagePath(const TZipFileCFG& package, const std::wstring& 
 // Whether the held package is the one the maker described: a package of a
 // signed description, or one whose hash the description states, is hashed
 // and refused when the hash differs. The user is told, the log has both hashes.
-bool IsMakersPackage(TCopyView& view, const TZipFileCFG& package, const std::wstring& packagePath, THeldPackage& held)
+bool IsMakersPackage(const TZipFileCFG& package, const std::wstring& packagePath, THeldPackage& held,
+                     const std::function<bool()>& keepGoing)
 {
     if (!PackageNeedsDigest(package, SetupDat->Signed)) return true;
-    const std::optional<std::string> actual = held.Sha256([&] {
-        view.ProcessMessages();
-        return !StopRequested;
-    });
+    const std::optional<std::string> actual = held.Sha256(keepGoing);
     if (!actual) return false;
     const std::optional<std::string> problem = PackageDigestProblem(package, SetupDat->Signed, *actual);
     if (!problem) return true;
@@ -302,14 +300,20 @@ void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package
     view.ShowStatus(extracting);
     view.StartEntries(0);
     // Held until the last entry is unpacked.
+    const auto keepGoing = [&] {
+        view.ProcessMessages();
+        return !StopRequested;
+    };
     std::optional<THeldPackage> held;
     try {
-        held.emplace(packagePath);
+        held.emplace(packagePath, keepGoing);
     } catch (const std::exception& error) {
-        ReportCopyFailure(Text(msgExtractFileError) + packagePath + L"\".\r(" + ExceptionMessage(error) + L")");
+        // A stop while another program still wrote the package is the user's stop.
+        if (!StopRequested)
+            ReportCopyFailure(Text(msgExtractFileError) + packagePath + L"\".\r(" + ExceptionMessage(error) + L")");
         return;
     }
-    if (!IsMakersPackage(view, package, packagePath, *held)) return;
+    if (!IsMakersPackage(package, packagePath, *held, keepGoing)) return;
     std::optional<TArchiveReader> opened;
     try {
         opened.emplace(packagePath, PackagePasswordBytes(SetupDat->ZipPassword), SystemOemCodePage());

@@ -7,14 +7,30 @@
 
 #include <vector>
 
-THeldPackage::THeldPackage(const std::wstring& path)
-    : FPath(path),
-      // Others may read it, as the extraction's own handles do, but neither
-      // write it nor delete or rename it (both need the delete share).
-      FHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr))
+namespace {
+constexpr ULONGLONG kWaitForWriters = 2000;
+constexpr DWORD kAskAgainAfter = 50;
+
+HANDLE OpenHeld(const std::wstring& path, const std::function<bool()>& keepGoing)
 {
-    if (FHandle == INVALID_HANDLE_VALUE) ThrowLastError(L"Cannot open \"" + path + L"\"");
+    const ULONGLONG until = GetTickCount64() + kWaitForWriters;
+    for (;;) {
+        // Others may read it, as the extraction's own handles do, but neither
+        // write it nor delete or rename it (both need the delete share).
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return file;
+        const DWORD error = GetLastError();
+        if (error != ERROR_SHARING_VIOLATION || GetTickCount64() >= until || !keepGoing())
+            throw Win32Error(L"Cannot open \"" + path + L"\"", error);
+        Sleep(kAskAgainAfter);
+    }
+}
+}
+
+THeldPackage::THeldPackage(const std::wstring& path, const std::function<bool()>& keepGoing)
+    : FPath(path), FHandle(OpenHeld(path, keepGoing))
+{
 }
 
 THeldPackage::~THeldPackage() { CloseHandle(FHandle); }

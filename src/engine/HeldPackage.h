@@ -8,9 +8,12 @@
 // are unpacked, whoever else can reach the folder it lies in.
 class THeldPackage {
 public:
-    // Throws Win32Error when the file cannot be opened so, for example while
-    // another program still writes it.
-    explicit THeldPackage(const std::wstring& path);
+    // Another program may still have the file open for writing a moment
+    // after its download (a virus scanner, say): it is asked for again for up
+    // to two seconds, `keepGoing` asked between the attempts (a window handles
+    // its messages there; false gives up at once). Throws Win32Error when the
+    // file cannot be opened so.
+    THeldPackage(const std::wstring& path, const std::function<bool()>& keepGoing);
     ~THeldPackage();
     THeldPackage(const THeldPackage&) = delete;
     THeldPackage& operator=(const THeldPackage&) = delete;

@@ -168,6 +168,13 @@ class SmallDrive:
         return "\\".join([f"{self.letter}:", *parts])
 
 
+class LastBytesLate(bytes):
+    """A file whose last kilobyte the server sends a second after the rest."""
+
+    held_back = 1024
+    pause = 1.0
+
+
 class _Files(BaseHTTPRequestHandler):
     """Answers HEAD and GET for the paths of its server's table, 404 for any other."""
 
@@ -191,6 +198,11 @@ class _Files(BaseHTTPRequestHandler):
         self.send_header("Connection", "close")
         self.end_headers()
         if body and not head:
+            if isinstance(body, LastBytesLate):
+                self.wfile.write(body[:-body.held_back])
+                self.wfile.flush()
+                time.sleep(body.pause)
+                body = body[-body.held_back:]
             self.wfile.write(body)
 
 

@@ -14,7 +14,7 @@ import tempfile
 import zipfile
 from pathlib import Path
 
-from fixtures import (DEMO_BUILD, CatalogueServer, demo_description, demo_installer, demo_installer_with_packages,
+from fixtures import (DEMO_BUILD, CatalogueServer, LastBytesLate, demo_description, demo_installer, demo_installer_with_packages,
                       folder_snapshot, windows_path, work_folder)
 from harness import CONTAINER_PASSWORD, WINE_RUN, newest_log_text, pack_description, temp_folder
 from test_install_run import (CLIENT_WINDOW, EXIT_COMPLETED, EXIT_FAILED, NOT_FROM_MAKER, RESTORE_QUESTION,
@@ -124,19 +124,24 @@ class TamperingTest(InstallRunTestCase):
         self.assert_refused_package(folder, before, NOT_FROM_MAKER_IN_TEMP)
         self.assertIn("GET /pkg/Klient.zip", server.requests)
 
-    def test_a_package_swapped_in_the_temporary_folder_after_its_download_is_refused(self):
+    def test_a_package_swapped_in_the_temporary_folder_while_it_downloads_is_refused(self):
         folder = previous_installation(self)
         before = folder_snapshot(folder)
         genuine = (DEMO_BUILD / "Klient.zip").read_bytes()
         files = web_source_packages()
+        # The swap comes in the second the download waits for its last bytes: right after the download, it
+        # would race the installer, which holds the package at once (and then keeps the swap out).
+        files["/pkg/Klient.zip"] = LastBytesLate(files["/pkg/Klient.zip"])
         server = CatalogueServer(self, "", files)
         downloaded = temp_folder() / "Klient.zip"
         downloaded.unlink(missing_ok=True)
         planted = work_folder(self) / "planted.zip"
         planted.write_bytes(planted_package())
         # Another program of the user's, waiting for the download to come.
+        # Far enough below the bytes sent first that whatever the download still buffers is on the disk.
         swapper = subprocess.Popen([str(WINE_RUN), os.environ["NORVIK_SWAP_FILE_EXE"], windows_path(downloaded),
-                                    str(len(genuine)), windows_path(planted)], stdin=subprocess.DEVNULL)
+                                    str(len(genuine) - LastBytesLate.held_back - 4096), windows_path(planted)],
+                                   stdin=subprocess.DEVNULL)
         self.addCleanup(swapper.kill)
         exe = demo_installer(self, InstallServer="http://dl.norvik.lan:8080/pkg")
         self.update(exe, folder, proxy=server.proxy)

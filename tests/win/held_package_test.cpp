@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 class HeldPackageTest : public ::testing::Test {
 protected:
@@ -31,7 +34,7 @@ protected:
 TEST_F(HeldPackageTest, NobodyChangesRenamesOrDeletesItWhileItIsHeld)
 {
     {
-        THeldPackage held(package);
+        THeldPackage held(package, [] { return true; });
         EXPECT_TRUE(Opens(GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE)) << "readers go on";
         EXPECT_FALSE(Opens(GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE));
         EXPECT_FALSE(DeleteFileW(package.c_str()));
@@ -44,15 +47,39 @@ TEST_F(HeldPackageTest, NobodyChangesRenamesOrDeletesItWhileItIsHeld)
     EXPECT_TRUE(DeleteFileW(package.c_str())) << "let go with its holder";
 }
 
-TEST_F(HeldPackageTest, AFileStillBeingWrittenIsNotTakenAndAStopEndsTheHashing)
+TEST_F(HeldPackageTest, AFileStillBeingWrittenIsWaitedForAWhileAndAStopEndsTheWaitAndTheHashing)
 {
-    HANDLE writer = CreateFileW(package.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
+    const auto openWriter = [&] {
+        return CreateFileW(package.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    };
+    {
+        // A writer that lets go a moment later: its last bytes are the ones held.
+        HANDLE writer = openWriter();
+        ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+        std::thread lettingGo([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            DWORD written = 0;
+            WriteFile(writer, "PK last", 7, &written, nullptr);
+            CloseHandle(writer);
+        });
+        int asked = 0;
+        THeldPackage held(package, [&] { return ++asked > 0; });
+        lettingGo.join();
+        EXPECT_GT(asked, 0);
+        EXPECT_EQ(held.Sha256([] { return true; }), FileSha256(package));
+        EXPECT_EQ(ReadFile(package).substr(0, 7), "PK last");
+    }
+
+    HANDLE writer = openWriter();
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-    EXPECT_THROW(THeldPackage{package}, Win32Error);
+    const ULONGLONG started = GetTickCount64();
+    EXPECT_THROW(THeldPackage(package, [] { return false; }), Win32Error);
+    EXPECT_LT(GetTickCount64() - started, 1000u) << "a stop gives up at once";
+    EXPECT_THROW(THeldPackage(package, [] { return true; }), Win32Error) << "a writer that never lets go";
     CloseHandle(writer);
 
-    THeldPackage held(package);
+    THeldPackage held(package, [] { return true; });
     int pieces = 0;
     EXPECT_FALSE(held.Sha256([&] { return ++pieces < 1; }));
     EXPECT_EQ(pieces, 1);
