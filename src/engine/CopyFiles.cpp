@@ -259,6 +259,12 @@ void LogExtractError(const std::wstring& packagePath, const std::wstring& messag
     LogAddError(Text(msgExtractFileError) + packagePath + L"\". " + message);
 }
 
+// What a box says of a package that fails to unpack.
+std::wstring ExtractErrorText(const std::wstring& packagePath, const std::wstring& message)
+{
+    return Text(msgExtractFileError) + packagePath + L"\".\r(" + message + L")";
+}
+
 // A step of a package's copy, offered again while it fails until it succeeds
 // or the user stops; false when the copy is to stop.
 bool OfferedUntilDone(const std::wstring& packagePath, const std::function<void()>& step)
@@ -270,7 +276,7 @@ bool OfferedUntilDone(const std::wstring& packagePath, const std::function<void(
         } catch (const std::exception& error) {
             const std::wstring message = ExceptionMessage(error);
             LogExtractError(packagePath, message);
-            StopRequested = ShowErrorRetry(Text(msgExtractFileError) + packagePath + L"\".\r(" + message + L")");
+            StopRequested = ShowErrorRetry(ExtractErrorText(packagePath, message));
             // Giving up on an entry that cannot be unpacked ends the copy as a failure, not as the user's stop.
             if (StopRequested) {
                 RunFailed = true;
@@ -299,18 +305,18 @@ void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package
     const std::wstring extracting = WithArgument(Text(msgExtractingFile), package.FileName);
     view.ShowStatus(extracting);
     view.StartEntries(0);
-    // Held until the last entry is unpacked.
     const auto keepGoing = [&] {
         view.ProcessMessages();
         return !StopRequested;
     };
+    // Held until the last entry is unpacked.
     std::optional<THeldPackage> held;
     try {
         held.emplace(packagePath, keepGoing);
     } catch (const std::exception& error) {
         // A stop while another program still wrote the package is the user's stop.
         if (!StopRequested)
-            ReportCopyFailure(Text(msgExtractFileError) + packagePath + L"\".\r(" + ExceptionMessage(error) + L")");
+            ReportCopyFailure(ExtractErrorText(packagePath, ExceptionMessage(error)));
         return;
     }
     if (!IsMakersPackage(package, packagePath, *held, keepGoing)) return;
@@ -318,7 +324,7 @@ void ExtractPackage(TFInstall& form, TCopyView& view, const TZipFileCFG& package
     try {
         opened.emplace(packagePath, PackagePasswordBytes(SetupDat->ZipPassword), SystemOemCodePage());
     } catch (const std::exception& error) {
-        ReportCopyFailure(Text(msgExtractFileError) + packagePath + L"\".\r(" + ExceptionMessage(error) + L")");
+        ReportCopyFailure(ExtractErrorText(packagePath, ExceptionMessage(error)));
         return;
     }
     TArchiveReader& reader = *opened;

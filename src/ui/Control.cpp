@@ -78,9 +78,9 @@ TControl::TControl(TWinControl* parent, std::wstring name) : parent_(parent), na
 
 TControl::~TControl()
 {
-    // A window that went with its parent's has nothing left to remove.
     if (const auto found = ControlsByWindow().find(handle_); found != ControlsByWindow().end() && found->second == this)
         ControlsByWindow().erase(found);
+    // A window that went with its parent's has nothing left to remove.
     if (handle_ && IsWindow(handle_)) {
         RemovePropW(handle_, kControlNameProperty);
         DestroyWindow(handle_);

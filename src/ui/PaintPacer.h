@@ -32,7 +32,7 @@ public:
     // for every package costs no showing of its own.
     void SetRange(TProgressBar& bar, int min, int max);
     // What waits, shown now: before a change that does not go through the
-    // pacer (a bar's range, another page), which must not overtake it.
+    // pacer (another page, a control set directly), which must not overtake it.
     void ShowWaiting();
 
 private:

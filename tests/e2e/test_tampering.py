@@ -14,8 +14,8 @@ import tempfile
 import zipfile
 from pathlib import Path
 
-from fixtures import (DEMO_BUILD, CatalogueServer, LastBytesLate, demo_description, demo_installer, demo_installer_with_packages,
-                      folder_snapshot, windows_path, work_folder)
+from fixtures import (DEMO_BUILD, CatalogueServer, LastBytesLate, demo_description, demo_installer,
+                      demo_installer_with_packages, folder_snapshot, windows_path, work_folder)
 from harness import CONTAINER_PASSWORD, WINE_RUN, newest_log_text, pack_description, temp_folder
 from test_install_run import (CLIENT_WINDOW, EXIT_COMPLETED, EXIT_FAILED, NOT_FROM_MAKER, RESTORE_QUESTION,
                               NEWER_IN_FOLDER, InstallRunTestCase, previous_installation)
